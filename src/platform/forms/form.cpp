@@ -1,0 +1,197 @@
+#include "platform/forms/form.h"
+
+#include "platform/forms/application.h"
+#include "platform/forms/widgets.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+
+namespace forms {
+
+Form::Form(Application& app, std::string name) : app_(app), name_(std::move(name)) {}
+
+Form::~Form() {
+    for (Control* c : controls_)
+        c->widget_ = nullptr;
+    delete window_;
+}
+
+QWidget* Form::window() const {
+    return window_;
+}
+
+void Form::load() {
+    ++generation_;
+    window_ = new FormWindow(*this);
+    window_->setObjectName(toQString(name_));
+    window_->setWindowTitle(toQString(props_.Caption));
+    window_->setFont(toQFont(props_.Font));
+    setColors(window_, props_.BackColor, SystemWindowText, true);
+    Qt::WindowFlags flags = Qt::Window | Qt::MSWindowsFixedSizeDialogHint;
+    if (props_.TitleBar)
+        flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
+    else
+        flags |= Qt::FramelessWindowHint;
+    if (!props_.ShowInTaskbar) flags |= Qt::Tool;
+    window_->setWindowFlags(flags);
+    window_->setFixedSize(twipsToPixels(props_.ClientWidth), twipsToPixels(props_.ClientHeight));
+
+    // Containers are built before what they hold; otherwise the layout's order is the
+    // stacking order, later controls standing in front.
+    std::function<void(Control*)> build = [&](Control* c) {
+        if (c->widget_) return;
+        QWidget* parent = window_;
+        if (Frame* in = c->container()) {
+            build(in);
+            parent = in->widget_;
+        }
+        c->widget_ = c->create(parent);
+        c->widget_->setVisible(c->layoutVisible());
+    };
+    for (Control* c : controls_)
+        build(c);
+    drawing_ = new DrawingLayer(window_);
+    drawing_->setGeometry(window_->rect());
+    drawing_->raise();
+    drawing_->show();
+    CurrentX = CurrentY = 0;
+    printed_.clear();
+    for (Timer* t : timers_)
+        t->load();
+    app_.formLoaded(*this);
+    Form_Load();
+}
+
+void Form::Show() {
+    if (app_.ended()) return;
+    const bool fresh = !window_;
+    if (fresh) load();
+    if (!window_) return; // Load itself unloaded the window
+    if (fresh && props_.StartUp == Placement::CenterScreen) {
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            QRect frame = window_->frameGeometry();
+            frame.moveCenter(s->availableGeometry().center());
+            window_->move(frame.topLeft());
+        }
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    everShown_ = true;
+}
+
+void Form::Show(std::string_view formName) {
+    if (Form* f = app_.form(formName)) f->Show();
+}
+
+void Form::destroyWidgets() {
+    for (Timer* t : timers_)
+        t->unload();
+    for (Control* c : controls_)
+        c->widget_ = nullptr;
+    drawing_ = nullptr;
+    points_ = 0;
+    if (window_) {
+        window_->hide();
+        // A handler of one of these widgets may still be on the stack: delete them later.
+        window_->deleteLater();
+        window_ = nullptr;
+    }
+}
+
+void Form::Unload() {
+    if (!window_) return;
+    destroyWidgets();
+    app_.formUnloaded(*this);
+}
+
+void Form::End() {
+    app_.end();
+}
+
+void Form::keyPressed(int& keyAscii) {
+    Form_KeyPress(keyAscii);
+}
+
+// ---- Drawing layer
+
+void Form::Cls() {
+    CurrentX = CurrentY = 0;
+    printed_.clear();
+    points_ = 0;
+    if (drawing_) {
+        drawing_->clear();
+        drawing_->setAccessibleName({});
+    }
+}
+
+void Form::PSet(double x, double y, Color color) {
+    if (!drawing_) return;
+    const double px = x * props_.ScaleX / TwipsPerPixel, py = y * props_.ScaleY / TwipsPerPixel;
+    if (!(std::abs(px) < 1e6 && std::abs(py) < 1e6)) return; // far off the window, or NaN
+    drawing_->point(QPointF(px, py), toQColor(color));
+    ++points_;
+    CurrentX = x;
+    CurrentY = y;
+}
+
+void Form::Print(std::string_view text) {
+    if (!drawing_) return;
+    const std::string s(text);
+    const QPointF at(CurrentX * props_.ScaleX / TwipsPerPixel,
+                     CurrentY * props_.ScaleY / TwipsPerPixel);
+    int lineHeight = 0;
+    drawing_->text(at, toQString(s), toQFont(props_.Font), toQColor(SystemWindowText), &lineHeight);
+    printed_.push_back(s);
+    // Printed text carries meaning: screen readers read it from the drawing layer.
+    QStringList all;
+    for (const auto& p : printed_)
+        all << toQString(p);
+    drawing_->setAccessibleName(all.join('\n'));
+    CurrentX = 0;
+    CurrentY += lineHeight * TwipsPerPixel / props_.ScaleY;
+}
+
+// ---- Printing
+
+bool Form::PrintForm() {
+    if (!window_) return false;
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return false; // no printer: nothing to do, and nothing to wait for
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(toQString(app_.title()));
+    printer.setPageOrientation(props_.ClientWidth > props_.ClientHeight ? QPageLayout::Landscape
+                                                                        : QPageLayout::Portrait);
+    const QPixmap image = window_->grab();
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    // True size: 1440 twips to the inch at the printer's own resolution.
+    const double dpi = printer.resolution();
+    const QRectF target(0, 0, props_.ClientWidth * dpi / 1440.0,
+                        props_.ClientHeight * dpi / 1440.0);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, image, QRectF(image.rect()));
+    return painter.end();
+}
+
+void Form::Pace(double milliseconds) {
+    app_.pace(milliseconds);
+}
+
+value::Single Form::Rnd() {
+    return app_.rnd();
+}
+void Form::Randomize() {
+    app_.randomize();
+}
+
+bool Form::saveImage(const std::string& path) const {
+    if (!window_) return false;
+    return window_->grab().save(toQString(path), "PNG");
+}
+
+} // namespace forms

@@ -1,0 +1,102 @@
+// A window: its layout, its lifecycle (load, show, unload), its drawing layer and printing.
+// A window's class derives from Form, declares its controls as members, writes its layout
+// in its constructor and sets one handler per event. The Form object lives from its first
+// Show to the end of the program; Unload destroys only the widgets, and the next Show builds
+// them again from the layout and raises Load. Members of the derived class keep their values.
+#pragma once
+
+#include "platform/forms/controls.h"
+#include "platform/forms/types.h"
+#include "platform/value/value.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+namespace forms {
+
+class Application;
+class FormWindow;
+class DrawingLayer;
+
+class Form {
+public:
+    Form(Application& app, std::string name);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const std::string& name() const { return name_; }
+    Application& app() const { return app_; }
+
+    // Loads the window if needed (controls from the layout, Load raised), shows it modeless
+    // and brings it to the front.
+    void Show();
+    // Shows another window of the program by name; a name the program lacks does nothing.
+    void Show(std::string_view formName);
+    // Destroys the widgets and stops the timers; the program ends when no window is loaded.
+    void Unload();
+    // Ends the program at once, closing every window.
+    void End();
+    bool loaded() const { return window_ != nullptr; }
+
+    // Events of the window itself.
+    virtual void Form_Load() {}
+    virtual void Form_KeyPress(int& /*KeyAscii*/) {}
+
+    // The drawing layer: points and texts drawn on the window, above its pictures.
+    double CurrentX = 0, CurrentY = 0;
+    void Cls();                                 // erases drawn points and text
+    void PSet(double x, double y, Color color); // one point, in the window's units
+    void Print(std::string_view text);          // at (CurrentX, CurrentY), then a new line
+    std::vector<std::string> printedTexts() const { return printed_; }
+    long long drawnPoints() const { return points_; }
+
+    // Sends the window's client area to the default printer at its true size, with no
+    // dialog. Returns false when there is no printer or the job could not start.
+    bool PrintForm();
+
+    // A long handler calls this to say its animation has advanced by the given milliseconds
+    // of its own time; the runtime presents a frame when the display is due for one.
+    void Pace(double milliseconds);
+
+    // Value services drawn from the application's one generator.
+    value::Single Rnd();
+    void Randomize();
+
+    // For tools and tests: the window's current pixels, written as PNG.
+    bool saveImage(const std::string& path) const;
+    QWidget* window() const; // the toolkit window while loaded, for the runtime and tests
+    const WindowProps& props() const { return props_; }
+    double scaleX() const { return props_.ScaleX; }
+    double scaleY() const { return props_.ScaleY; }
+    unsigned generation() const { return generation_; } // counts loads
+
+protected:
+    void window(WindowProps p) { props_ = std::move(p); }
+
+private:
+    friend class Control;
+    friend class Timer;
+    friend class Application;
+    friend class FormWindow;
+    void load();
+    void destroyWidgets();
+    void keyPressed(int& keyAscii);
+
+    Application& app_;
+    std::string name_;
+    WindowProps props_;
+    FormWindow* window_ = nullptr;
+    DrawingLayer* drawing_ = nullptr;
+    std::vector<Control*> controls_; // in layout order: later ones stand in front
+    std::vector<Timer*> timers_;
+    std::vector<std::string> printed_;
+    long long points_ = 0;
+    unsigned generation_ = 0;
+    bool everShown_ = false;
+};
+
+} // namespace forms

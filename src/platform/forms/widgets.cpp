@@ -1,0 +1,334 @@
+#include "platform/forms/widgets.h"
+
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+#include <QStyleOptionGroupBox>
+
+#include <cmath>
+
+namespace forms {
+
+QRect pixelRect(const Box& b) {
+    int x = twipsToPixels(b.Left), y = twipsToPixels(b.Top);
+    return {x, y, twipsToPixels(b.Left + b.Width) - x, twipsToPixels(b.Top + b.Height) - y};
+}
+
+QColor toQColor(Color c) {
+    switch (c) {
+    case SystemWindow:
+        return QColor(0xFF, 0xFF, 0xFF);
+    case SystemWindowText:
+        return QColor(0, 0, 0);
+    case SystemButtonFace:
+        return QColor(0xF0, 0xF0, 0xF0);
+    case SystemButtonText:
+        return QColor(0, 0, 0);
+    default:
+        break;
+    }
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+Color fromQColor(const QColor& c) {
+    return Color(c.red()) | (Color(c.green()) << 8) | (Color(c.blue()) << 16);
+}
+
+QString toQString(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+std::string fromQString(const QString& s) {
+    QByteArray u = s.toUtf8();
+    return std::string(u.constData(), size_t(u.size()));
+}
+
+QFont toQFont(const Font& f) {
+    // fontconfig knows neither Windows name here, and its own fallback for kana is the
+    // fixed-pitch IPAGothic, so the proportional IPA faces are named first, by hand.
+    static const QStringList gothic = {"IPAPGothic", "IPAexGothic", "Noto Sans CJK JP",
+                                       "IPAGothic",  "VL PGothic",  "Takao PGothic"};
+    static const QStringList mincho = {"IPAPMincho", "IPAexMincho", "Noto Serif CJK JP",
+                                       "IPAMincho",  "IPAPGothic",  "Noto Sans CJK JP"};
+    const bool isMincho =
+        f.Name.find("明朝") != std::string::npos || f.Name.find("Mincho") != std::string::npos;
+    QFont font;
+    font.setFamilies(isMincho ? mincho : gothic);
+    // Sizes in device-independent pixels (points at 96 per inch), so text fits the boxes
+    // the layouts give it whatever the screen's own dots per inch.
+    font.setPixelSize(std::max(1, int(std::lround(f.Size * 96.0 / 72.0))));
+    font.setBold(f.Bold == Weight::Bold);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+void setColors(QWidget* w, Color back, Color fore, bool fillBack) {
+    QPalette pal = w->palette();
+    const QColor b = toQColor(back), f = toQColor(fore);
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        pal.setColor(role, b);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(role, f);
+    w->setPalette(pal);
+    w->setAutoFillBackground(fillBack);
+}
+
+// ---- Label
+
+LabelWidget::LabelWidget(QWidget* parent, std::function<void()> onClick)
+    : QLabel(parent), onClick_(std::move(onClick)) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+}
+
+void LabelWidget::setBordered(bool on) {
+    bordered_ = on;
+    setContentsMargins(on ? QMargins(2, 1, 2, 1) : QMargins());
+}
+
+void LabelWidget::paintEvent(QPaintEvent* e) {
+    QLabel::paintEvent(e);
+    if (!bordered_) return;
+    QPainter p(this);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void LabelWidget::setCaptionText(const QString& text) {
+    setText(text);
+    if (!autoSize_) return;
+    const QFontMetrics fm(font());
+    const int frame = bordered_ ? 4 : 0;
+    const int w = fm.horizontalAdvance(text) + frame + (text.isEmpty() ? 4 : 2);
+    resize(w, fm.height() + frame);
+}
+
+void LabelWidget::mousePressEvent(QMouseEvent* e) {
+    tracker_.press();
+    e->accept();
+}
+
+void LabelWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (tracker_.release(rect().contains(e->position().toPoint())) && onClick_) onClick_();
+    e->accept();
+}
+
+// ---- Frame
+
+FrameWidget::FrameWidget(QWidget* parent, std::function<void()> onClick)
+    : QGroupBox(parent), onClick_(std::move(onClick)) {}
+
+void FrameWidget::mousePressEvent(QMouseEvent* e) {
+    tracker_.press();
+    e->accept();
+}
+
+void FrameWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (tracker_.release(rect().contains(e->position().toPoint())) && onClick_) onClick_();
+    e->accept();
+}
+
+void FrameWidget::paintEvent(QPaintEvent*) {
+    // An etched rectangle with the caption set into its top edge.
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    const QString caption = title();
+    const int top = caption.isEmpty() ? 0 : fm.height() / 2;
+    QRect r = rect().adjusted(0, top, -1, -1);
+    p.setPen(palette().color(QPalette::Window).darker(160));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(QColor(255, 255, 255));
+    p.drawRect(r.adjusted(1, 1, 0, 0));
+    if (!caption.isEmpty()) {
+        const int w = fm.horizontalAdvance(caption) + 4;
+        QRect t(6, 0, w, fm.height());
+        p.fillRect(t, palette().color(QPalette::Window));
+        p.setPen(palette().color(QPalette::WindowText));
+        p.setFont(font());
+        p.drawText(t, Qt::AlignCenter, caption);
+    }
+}
+
+// ---- Line
+
+LineWidget::LineWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LineWidget::setEnds(QPointF a, QPointF b, QColor color, int width) {
+    a_ = a;
+    b_ = b;
+    color_ = color;
+    width_ = std::max(1, width);
+    const int m = width_ + 1;
+    QRectF box = QRectF(a, b).normalized();
+    setGeometry(QRect(int(std::floor(box.left())) - m, int(std::floor(box.top())) - m,
+                      int(std::ceil(box.width())) + 2 * m + 1,
+                      int(std::ceil(box.height())) + 2 * m + 1));
+    update();
+}
+
+void LineWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const bool straight = a_.x() == b_.x() || a_.y() == b_.y();
+    p.setRenderHint(QPainter::Antialiasing, !straight);
+    QPen pen(color_, width_, Qt::SolidLine, straight ? Qt::FlatCap : Qt::RoundCap);
+    p.setPen(pen);
+    const QPointF origin = pos();
+    // A one-pixel straight line sits on the pixel row or column it names.
+    const QPointF half = (straight && width_ % 2 == 1) ? QPointF(0.5, 0.5) : QPointF(0, 0);
+    p.drawLine(a_ - origin + half, b_ - origin + half);
+}
+
+// ---- Shape
+
+ShapeWidget::ShapeWidget(QWidget* parent, const ShapeProps& p) : QWidget(parent), props(p) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ShapeWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, props.Shape != ShapeKind::Rectangle);
+    QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (props.Shape == ShapeKind::Circle) {
+        const double d = std::min(r.width(), r.height());
+        r = QRectF(r.center().x() - d / 2, r.center().y() - d / 2, d, d);
+    }
+    QPainterPath path;
+    switch (props.Shape) {
+    case ShapeKind::Rectangle:
+        path.addRect(r);
+        break;
+    case ShapeKind::Oval:
+    case ShapeKind::Circle:
+        path.addEllipse(r);
+        break;
+    case ShapeKind::RoundedRectangle: {
+        const double radius = std::min(r.width(), r.height()) / 4.0;
+        path.addRoundedRect(r, radius, radius);
+        break;
+    }
+    }
+    if (props.Back == BackStyle::Opaque) p.fillPath(path, toQColor(props.BackColor));
+    if (props.FillStyle == Fill::Solid) p.fillPath(path, toQColor(props.FillColor));
+    if (props.FillStyle == Fill::CrossHatch)
+        p.fillPath(path, QBrush(toQColor(props.FillColor), Qt::CrossPattern));
+    if (props.BorderVisible) {
+        p.setPen(QPen(toQColor(props.BorderColor), 1));
+        p.drawPath(path);
+    }
+}
+
+// ---- Image
+
+ImageWidget::ImageWidget(QWidget* parent, QPixmap picture, std::function<void()> onClick)
+    : QWidget(parent), picture_(std::move(picture)), onClick_(std::move(onClick)) {}
+
+void ImageWidget::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
+    QPainter p(this);
+    // Small drawings keep crisp pixels when enlarged; the large background is smoothed.
+    const bool small = picture_.width() <= 100 && picture_.height() <= 100;
+    p.setRenderHint(QPainter::SmoothPixmapTransform, !small);
+    p.drawPixmap(rect(), picture_);
+}
+
+void ImageWidget::mousePressEvent(QMouseEvent* e) {
+    tracker_.press();
+    e->accept();
+}
+
+void ImageWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (tracker_.release(rect().contains(e->position().toPoint())) && onClick_) onClick_();
+    e->accept();
+}
+
+QPixmap picture(const std::string& name) {
+    QPixmap pm;
+    const QString key = "forms:" + toQString(name);
+    if (QPixmapCache::find(key, &pm)) return pm;
+    pm.load(":/pictures/" + toQString(name));
+    if (!pm.isNull()) QPixmapCache::insert(key, pm);
+    return pm;
+}
+
+// ---- Drawing layer
+
+DrawingLayer::DrawingLayer(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void DrawingLayer::ensureCanvas() {
+    const qreal dpr = devicePixelRatioF();
+    const QSize want = size() * dpr;
+    if (canvas_.size() == want) return;
+    QImage next(want, QImage::Format_ARGB32_Premultiplied);
+    next.fill(Qt::transparent);
+    next.setDevicePixelRatio(dpr);
+    if (!canvas_.isNull()) {
+        QPainter p(&next);
+        p.drawImage(0, 0, canvas_);
+    }
+    canvas_ = std::move(next);
+}
+
+void DrawingLayer::resizeEvent(QResizeEvent*) {
+    ensureCanvas();
+}
+
+void DrawingLayer::clear() {
+    ensureCanvas();
+    canvas_.fill(Qt::transparent);
+    update();
+}
+
+void DrawingLayer::point(QPointF at, QColor color) {
+    ensureCanvas();
+    QPainter p(&canvas_);
+    const QRectF dot(std::floor(at.x()), std::floor(at.y()), 1, 1);
+    p.fillRect(dot, color);
+    update(dot.toAlignedRect());
+}
+
+void DrawingLayer::text(QPointF at, const QString& s, const QFont& font, QColor color,
+                        int* lineHeight) {
+    ensureCanvas();
+    QPainter p(&canvas_);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    p.setPen(color);
+    const QFontMetrics fm(font);
+    p.drawText(at + QPointF(0, fm.ascent()), s);
+    *lineHeight = fm.height();
+    update();
+}
+
+void DrawingLayer::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    p.drawImage(e->rect(), canvas_,
+                QRectF(QPointF(e->rect().topLeft()) * canvas_.devicePixelRatio(),
+                       QSizeF(e->rect().size()) * canvas_.devicePixelRatio()));
+}
+
+// ---- Window
+
+FormWindow::FormWindow(Form& form) : form_(form) {}
+
+void FormWindow::closeEvent(QCloseEvent* e) {
+    // The close box unloads the window as the program's own Unload does, in its turn.
+    e->ignore();
+    if (form_.app().ended()) return;
+    Form* f = &form_;
+    const unsigned gen = f->generation();
+    f->app().dispatch([f, gen] {
+        if (f->loaded() && f->generation() == gen) f->Unload();
+    });
+}
+
+} // namespace forms
