@@ -164,8 +164,8 @@ bool Form::PrintForm() {
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setDocName(toQString(app_.title()));
-    printer.setPageOrientation(props_.ClientWidth > props_.ClientHeight ? QPageLayout::Landscape
-                                                                        : QPageLayout::Portrait);
+    // Every window fits a portrait sheet, and CUPS turns landscape pages round.
+    printer.setPageOrientation(QPageLayout::Portrait);
     const QPixmap image = window_->grab();
     QPainter painter;
     if (!painter.begin(&printer)) return false;

@@ -1,0 +1,173 @@
+// PrintForm against a real CUPS printer that writes PDF files, and with no printer at all.
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <unistd.h>
+
+using namespace forms;
+
+namespace {
+
+// 6000 x 4500 twips: 4 1/6 x 3 1/8 inches on paper.
+class Slip final : public Form {
+public:
+    Label Note{this};
+    explicit Slip(Application& app) : Form(app, "Slip") {
+        window({.Caption = "いんさつ",
+                .ClientWidth = 6000,
+                .ClientHeight = 4500,
+                .BackColor = 0x00000000});
+        Note.layout({.Caption = "いんさつ の テスト",
+                     .At = {720, 720, 3000, 375},
+                     .Font = Gothic(12, Bold),
+                     .BackColor = White});
+    }
+};
+
+bool run(const QString& program, const QStringList& args, int timeoutMs = 10000) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QString output(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+template <class Pred> bool waitFor(Pred ready, int timeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+        if (ready()) return true;
+        QThread::msleep(50);
+    }
+    return ready();
+}
+
+QStringList pdfDirs() {
+    return {QDir::homePath() + "/PDF", "/root/PDF", "/var/spool/cups-pdf/ANONYMOUS"};
+}
+
+QFileInfoList pdfs() {
+    QFileInfoList all;
+    for (const QString& d : pdfDirs())
+        all += QDir(d).entryInfoList({"*.pdf"}, QDir::Files, QDir::Time);
+    return all;
+}
+
+// Starts a private cupsd with a PDF printer as the default, once for this suite.
+class RealPrinter : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (geteuid() != 0) {
+            why_ = "starting cupsd needs root";
+            return;
+        }
+        if (!QFileInfo::exists("/usr/sbin/cupsd") || !QFileInfo::exists("/usr/sbin/lpadmin")) {
+            why_ = "cups is not installed";
+            return;
+        }
+        if (!output("lpstat", {"-r"}).contains("is running")) {
+            QDir().mkpath("/run/cups");
+            QDir().mkpath("/var/log/cups");
+            cupsd_ = new QProcess;
+            cupsd_->start("/usr/sbin/cupsd", {"-f"});
+            if (!cupsd_->waitForStarted(5000) ||
+                !waitFor([] { return output("lpstat", {"-r"}).contains("is running"); }, 10000)) {
+                why_ = "cupsd could not start here";
+                return;
+            }
+        }
+        const QString ppd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
+        if (!run("lpadmin", {"-p", "SansuPDF", "-E", "-v", "cups-pdf:/", "-P", ppd}) ||
+            !run("lpadmin", {"-d", "SansuPDF"}) ||
+            !waitFor(
+                [] {
+                    return output("lpstat", {"-p", "SansuPDF"}).contains("idle");
+                },
+                10000)) {
+            why_ = "the PDF printer could not be set up";
+        }
+    }
+    static void TearDownTestSuite() {
+        if (cupsd_) {
+            cupsd_->terminate();
+            cupsd_->waitForFinished(5000);
+            delete cupsd_;
+            cupsd_ = nullptr;
+        }
+    }
+    void SetUp() override {
+        if (!why_.isEmpty()) GTEST_SKIP() << "No real printer: " << why_.toStdString();
+    }
+    static inline QProcess* cupsd_ = nullptr;
+    static inline QString why_;
+};
+
+TEST_F(RealPrinter, PrintsTheWindowAtItsTrueSizeWithNoDialog) {
+    Application app{ClockMode::Virtual};
+    app.registerForm("Slip", [](Application& a) { return std::make_unique<Slip>(a); });
+    app.show("Slip");
+    ASSERT_FALSE(QPrinterInfo::defaultPrinter().isNull());
+
+    const QFileInfoList before = pdfs();
+    ASSERT_TRUE(app.form("Slip")->PrintForm());
+    QString pdf;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const QFileInfo& f : pdfs())
+                if (!before.contains(f) && QFileInfo(f.filePath()).size() > 0 &&
+                    output("lpstat", {"-o"}).trimmed().isEmpty()) {
+                    pdf = f.filePath();
+                    return true;
+                }
+            return false;
+        },
+        30000))
+        << "no PDF came out of the printer";
+
+    // Rendered at 72 dots per inch, the black window measures 300 x 225 dots.
+    const QString png = QDir::tempPath() + "/sansu-print";
+    ASSERT_TRUE(run("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, png}));
+    QImage page(png + ".png");
+    ASSERT_FALSE(page.isNull());
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 64) ink |= QRect(x, y, 1, 1);
+    EXPECT_NEAR(ink.width(), 300, 3);
+    EXPECT_NEAR(ink.height(), 225, 3);
+    QFile::remove(pdf);
+}
+
+TEST(NoPrinter, PrintFormDoesNothingAndReturnsAtOnce) {
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer was already known to this process";
+    Application app{ClockMode::Virtual};
+    app.registerForm("Slip", [](Application& a) { return std::make_unique<Slip>(a); });
+    app.show("Slip");
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(app.form("Slip")->PrintForm());
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5)); // never blocks
+    EXPECT_TRUE(app.form("Slip")->loaded());
+}
+
+} // namespace
