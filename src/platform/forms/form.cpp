@@ -166,15 +166,22 @@ bool Form::PrintForm() {
     printer.setDocName(toQString(app_.title()));
     // Every window fits a portrait sheet, and CUPS turns landscape pages round.
     printer.setPageOrientation(QPageLayout::Portrait);
-    const QPixmap image = window_->grab();
+    // Rendered at three times the screen's density, so text stays sharp on paper.
+    QPixmap image(window_->size() * 3);
+    image.setDevicePixelRatio(3);
+    window_->render(&image);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     // True size: 1440 twips to the inch at the printer's own resolution.
     const double dpi = printer.resolution();
-    const QRectF target(0, 0, props_.ClientWidth * dpi / 1440.0,
-                        props_.ClientHeight * dpi / 1440.0);
+    QRectF target(0, 0, props_.ClientWidth * dpi / 1440.0, props_.ClientHeight * dpi / 1440.0);
+    // Centred across the sheet, half an inch from the top, never in the unprintable edge.
+    const QRect paper = printer.pageLayout().fullRectPixels(int(dpi));
+    const QRect printable = printer.pageLayout().paintRectPixels(int(dpi));
+    target.moveTo(std::max<double>(printable.left(), (paper.width() - target.width()) / 2),
+                  std::max<double>(printable.top(), dpi / 2));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(target, image, QRectF(image.rect()));
+    painter.drawPixmap(target, image, QRectF(QPointF(0, 0), QSizeF(image.size())));
     return painter.end();
 }
 
