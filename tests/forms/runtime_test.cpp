@@ -310,3 +310,31 @@ TEST_F(RuntimeTest, RandomDrawsComeFromTheInjectedSource) {
 }
 
 } // namespace
+
+namespace {
+
+// On the real clock, ticks that fall due while a long handler runs wait for it and count once.
+TEST(RealClock, TicksBehindALongHandlerWaitAndCountOnce) {
+    Application app{ClockMode::Real};
+    app.registerForm("Sheet", [](Application& a) { return std::make_unique<Sheet>(a); });
+    app.show("Sheet");
+    Sheet& s = app.get<Sheet>("Sheet");
+    s.Slow.setEnabled(false);
+    s.Fast.setInterval(10);
+    s.Fast.setEnabled(true);
+    s.Grade.Click = [&] {
+        s.Log.push_back("long handler begins");
+        for (int i = 0; i < 10; ++i)
+            s.Pace(10); // 100 ms of animation, frames presented
+        s.Log.push_back("long handler ends");
+    };
+    s.Grade.click();
+    s.Fast.setEnabled(false);
+    ASSERT_GE(s.Log.size(), 3u);
+    EXPECT_EQ(s.Log[0], "long handler begins");
+    EXPECT_EQ(s.Log[1], "long handler ends");
+    EXPECT_EQ(s.Log.size(), 3u) << "ten intervals passed, but the waiting tick runs once";
+    EXPECT_EQ(s.Log[2].rfind("fast@", 0), 0u);
+}
+
+} // namespace
