@@ -1,0 +1,251 @@
+#include "drills/written/elevator.h"
+
+namespace drills {
+
+using namespace forms;
+
+namespace {
+constexpr Color SheetGreen = 0x00C0FFC0;
+constexpr Color ScorePink = 0x008080FF;
+constexpr Color ButtonBlue = 0x00FFC0C0;
+constexpr Color FrameTextBlue = 0x00C00000;
+
+constexpr int Steps = 6;
+
+int columnLeft(int j) {
+    return 840 + 3240 * j;
+}
+int stepTop(int s) {
+    return 2280 + 720 * s;
+}
+
+// The draw of a column's step, Int(Rnd × Count) + First, for each operation and level.
+struct StepDraw {
+    Form6::Operation Op;
+    int Level;
+    int Count, First;
+};
+constexpr StepDraw StepDraws[] = {
+    {Form6::Operation::Addition, 1, 9, 1},     // 1-9
+    {Form6::Operation::Addition, 2, 9, 11},    // 11-19
+    {Form6::Operation::Addition, 3, 89, 11},   // 11-99
+    {Form6::Operation::Subtraction, 1, 9, 1},  // 1-9, from 6-54
+    {Form6::Operation::Subtraction, 2, 9, 11}, // 11-19, from 66-114
+    {Form6::Operation::Subtraction, 3, 99, 1}, // 1-99, from 6-594
+};
+} // namespace
+
+Form6::Form6(Application& app) : DrillWindow(app, "Form6") {
+    window({.Caption = "Hokta  エレベーター  たし算、ひき算",
+            .ClientWidth = 9015,
+            .ClientHeight = 7635,
+            .BackColor = SheetGreen});
+
+    // Drawn on the sheet itself, under the labels and boxes.
+    RuleBelowDate.layout(
+        {.X1 = 120, .Y1 = 600, .X2 = 7320, .Y2 = 600, .BorderColor = Red, .BorderWidth = 2});
+    Shape1.layout({.Shape = ShapeKind::RoundedRectangle,
+                   .At = {5520, 1200, 1575, 495},
+                   .FillStyle = Fill::Solid,
+                   .FillColor = Red,
+                   .BorderColor = Red});
+    for (int j = 0; j < 2; ++j)
+        for (int s = 0; s < Steps; ++s) {
+            const int x = 480 + 3240 * j, y = 2640 + 720 * s;
+            Rule.add(Steps * j + s, LineProps{.X1 = x, .Y1 = y, .X2 = x + 1680, .Y2 = y});
+        }
+
+    // Header.
+    Label6.add(5, LabelProps{.Caption = "エレベーターたし算、ひき算",
+                             .At = {120, 120, 3135, 255},
+                             .Font = Mincho(12, Bold),
+                             .BackColor = White});
+    const Font dateFont = Mincho(9.75, Bold);
+    MonthCaption.layout({.Caption = "がつ", .At = {3840, 120, 495, 255}, .Font = dateFont});
+    DayCaption.layout({.Caption = "にち", .At = {4800, 120, 495, 255}, .Font = dateFont});
+    NameCaption.layout({.Caption = "なまえ", .At = {5400, 120, 735, 375}, .Font = dateFont});
+    Label3.layout({.Caption = "上から下に計算を を しよう。",
+                   .At = {120, 720, 3600, 720},
+                   .Font = Mincho(9.75, Bold),
+                   .BackColor = White,
+                   .BorderStyle = Border::Single});
+    Image2.layout(Bear(4080, 720));
+    Label17.layout({.At = {5520, 720, 1095, 375},
+                    .Font = Gothic(9.75, Bold),
+                    .BackColor = ScorePink,
+                    .Alignment = Align::Center});
+    Label5.layout({.Caption = "タイム",
+                   .At = {5640, 1320, 0, 0},
+                   .Font = Mincho(9.75, Bold),
+                   .BackColor = ScorePink,
+                   .AutoSize = true});
+    Label4.layout(TimeLabel(6360, 1320, Mincho(12, Bold)));
+
+    // The two columns.
+    const LabelProps number{
+        .Font = Gothic(12, Bold), .BackColor = White, .Alignment = Align::Right};
+    for (int j = 0; j < 2; ++j) {
+        const int x = columnLeft(j);
+        LabelProps top = number;
+        top.At = {x, 1920, 1215, 375};
+        Label1.add(7 * j, top);
+        for (int s = 0; s < Steps; ++s) {
+            const int y = stepTop(s), box = Steps * j + s;
+            LabelProps step = number;
+            step.At = {x, y, 1215, 375};
+            Label1.add(7 * j + s + 1, step);
+            Label2.add(
+                j == 0 ? s : 11 - s,
+                LabelProps{.Caption = "＋", .At = {x - 360, y, 255, 255}, .BackColor = White});
+            Label9.add(box, LabelProps{.At = {x + 1320, y + 480, 975, 255},
+                                       .Font = Gothic(9, Bold),
+                                       .BackColor = White,
+                                       .ForeColor = Red});
+        }
+    }
+
+    // Boxes, buttons and frames stand in front of everything drawn or written on the sheet.
+    Text11.add(
+        0, TextBoxProps{.At = {3360, 120, 495, 375}, .Font = dateFont, .Alignment = Align::Center});
+    Text11.add(
+        1, TextBoxProps{.At = {4320, 120, 495, 375}, .Font = dateFont, .Alignment = Align::Center});
+    Text11.add(2, TextBoxProps{.At = {6120, 120, 1695, 375}, .Font = dateFont});
+    for (int j = 0; j < 2; ++j)
+        for (int s = 0; s < Steps; ++s)
+            Text1.add(Steps * j + s,
+                      TextBoxProps{.At = {columnLeft(j), stepTop(s) + 360, 1215, 345},
+                                   .Font = Gothic(12, Bold),
+                                   .Alignment = Align::Right,
+                                   .MultiLine = true});
+    const auto button = [](std::string caption, int top) {
+        return ButtonProps{.Caption = std::move(caption),
+                           .At = {7200, top, 855, 375},
+                           .Font = Mincho(9, Bold),
+                           .BackColor = ButtonBlue,
+                           .Graphical = true};
+    };
+    Command1.layout(button("スタート", 720));
+    Command3.layout(button("さいてん", 1200));
+    Command2.layout(button("おわり", 1680));
+    Command5.layout(button("いんさつ", 5760));
+    Frame1.layout({.Caption = "えらんでね",
+                   .At = {6840, 2160, 1215, 1095},
+                   .Font = Mincho(8.25),
+                   .BackColor = ButtonBlue,
+                   .ForeColor = FrameTextBlue});
+    Option1.layout({.Caption = "たし算",
+                    .At = {120, 240, 975, 285},
+                    .Font = Mincho(9, Bold),
+                    .BackColor = White,
+                    .Value = true,
+                    .In = &Frame1});
+    Option2.layout({.Caption = "ひき算",
+                    .At = {120, 600, 975, 315},
+                    .Font = Mincho(9, Bold),
+                    .BackColor = SystemWindow,
+                    .In = &Frame1});
+    Frame2.layout({.Caption = "レベル",
+                   .At = {6840, 4320, 1215, 1335},
+                   .Font = Mincho(8.25),
+                   .BackColor = ButtonBlue});
+    const auto level = [this](std::string caption, int top, int height, bool selected) {
+        return OptionProps{.Caption = std::move(caption),
+                           .At = {120, top, 975, height},
+                           .Font = Mincho(9, Bold),
+                           .BackColor = White,
+                           .Value = selected,
+                           .In = &Frame2};
+    };
+    Option5.layout(level("ﾚﾍﾞﾙ１", 240, 285, true));
+    Option6.layout(level("ﾚﾍﾞﾙ２", 600, 285, false));
+    Option7.layout(level("ﾚﾍﾞﾙ３", 960, 255, false));
+}
+
+Form6::Operation Form6::SelectedOperation() const {
+    return Option2.value() ? Operation::Subtraction : Operation::Addition;
+}
+
+int Form6::Level() const {
+    if (Option7.value()) return 3;
+    if (Option6.value()) return 2;
+    return 1;
+}
+
+void Form6::StartSheet() {
+    Score = 0;
+    for (int i = 0; i < 14; ++i)
+        Label1[i].setCaption("");
+    for (int i = 0; i < Boxes; ++i) {
+        Text1[i].setText("");
+        Label9[i].setCaption("");
+    }
+    // The score label keeps the last score until the next grading.
+    Label3.refresh();
+    const Operation op = SelectedOperation();
+    const int level = Level();
+    for (const StepDraw& d : StepDraws) {
+        if (d.Op != op || d.Level != level) continue;
+        if (op == Operation::Addition)
+            DrawAddition(d.Count, d.First);
+        else
+            DrawSubtraction(d.Count, d.First);
+        SheetOperation = op;
+    }
+}
+
+void Form6::ShowSigns(const std::string& sign) {
+    for (int i = 0; i < Boxes; ++i)
+        Label2[i].setCaption(sign);
+}
+
+void Form6::DrawAddition(int count, int first) {
+    ShowSigns("＋");
+    for (int column : {0, 7}) {
+        StepNumber[column] = DrawWhole(count, first);
+        for (int i = column; i <= column + Steps; ++i)
+            Label1[i].setCaption(value::Str(StepNumber[column]));
+    }
+}
+
+void Form6::DrawSubtraction(int count, int first) {
+    ShowSigns("－");
+    for (int column : {0, 7}) {
+        StepNumber[column] = DrawWhole(count, first);
+        StartNumber[column] = 6 * StepNumber[column];
+        Label1[column].setCaption(value::Str(StartNumber[column]));
+        for (int i = column + 1; i <= column + Steps; ++i)
+            Label1[i].setCaption(value::Str(StepNumber[column]));
+    }
+}
+
+void Form6::MarkSheet() {
+    // Read as doubles and compared with the single results widened: a typed 40.0000001 is
+    // wrong against 40 here, and nothing typed can overflow.
+    for (int i = 0; i < Boxes; ++i)
+        TypedAnswer[i] = value::Val(Text1[i].text());
+    const Operation op = SheetOperation.value_or(SelectedOperation());
+    Score = 0;
+    bool aboveRight = false;
+    for (int i = 0; i < Boxes; ++i) {
+        const int column = i < Steps ? 0 : 7, s = i % Steps;
+        const value::Single step = StepNumber[column];
+        if (op == Operation::Addition)
+            CorrectAnswer[i] = (s == 0 ? step : CorrectAnswer[i - 1]) + step;
+        else
+            CorrectAnswer[i] = (s == 0 ? StartNumber[column] : CorrectAnswer[i - 1]) - step;
+        const bool right = TypedAnswer[i] == static_cast<double>(CorrectAnswer[i]);
+        if (s < Steps - 1) {
+            if (right) Score += 8;
+        } else if (op == Operation::Addition) {
+            if (right) Score += 10;
+        } else {
+            // A subtraction column ends at 0, which an empty box also reads: the last box
+            // counts only when the box above it is right too.
+            if (right && aboveRight) Score += 10;
+        }
+        aboveRight = right;
+        Label9[i].setCaption(value::Str(CorrectAnswer[i]));
+    }
+}
+
+} // namespace drills

@@ -1,0 +1,196 @@
+#include "drills/written/written_sheet.h"
+
+namespace drills {
+
+using namespace forms;
+
+namespace {
+constexpr Color SheetGreen = 0x00C0FFC0;
+constexpr Color ScorePink = 0x008080FF;
+constexpr Color ButtonBlue = 0x00FFC0C0;
+
+// Problem k: its column's left edge and its row's top edge.
+int columnLeft(int k) {
+    return 480 + 1440 * (k % 5);
+}
+int rowTop(int k) {
+    return 2280 + 1560 * (k / 5);
+}
+// The sign labels share the array Label6 with the title, which holds index 5.
+int signIndex(int k) {
+    return k < 5 ? k : k + 1;
+}
+// Most correct-answer labels sit under their box; the last two rows were placed by hand.
+Box correctAnswerBox(int k) {
+    Box b{columnLeft(k), rowTop(k) + 1080, 975, 375};
+    if (k == 8 || k == 9) b.Top = 5040;
+    if (k >= 10) b.Top = 6600;
+    if (k == 10) b.Height = 255;
+    return b;
+}
+} // namespace
+
+WrittenSheet::WrittenSheet(Application& app, std::string name, const Look& look)
+    : DrillWindow(app, std::move(name)) {
+    window({.Caption = look.Caption,
+            .ClientWidth = look.ClientWidth,
+            .ClientHeight = look.ClientHeight,
+            .BackColor = SheetGreen});
+
+    // Drawn on the sheet itself, under the labels and boxes.
+    RuleAboveDate.layout(
+        {.X1 = 120, .Y1 = 480, .X2 = 7320, .Y2 = 480, .BorderColor = Red, .BorderWidth = 2});
+    RuleBelowDate.layout(
+        {.X1 = 120, .Y1 = 1080, .X2 = 7320, .Y2 = 1080, .BorderColor = Red, .BorderWidth = 2});
+    Shape1.layout({.Shape = ShapeKind::RoundedRectangle,
+                   .At = {5520, 1680, 1575, 495},
+                   .FillStyle = Fill::Solid,
+                   .FillColor = Red,
+                   .BorderColor = Red});
+    for (int k = 0; k < Problems; ++k) {
+        const int x = columnLeft(k), y = rowTop(k);
+        Rule.add(k, LineProps{.X1 = x - 240, .Y1 = y + 720, .X2 = x + 960, .Y2 = y + 720});
+    }
+
+    // Header.
+    Label6.add(5, LabelProps{.Caption = look.Title,
+                             .At = {360, 120, 2055, 255},
+                             .Font = Mincho(12, Bold),
+                             .BackColor = White});
+    const Font dateFont = Mincho(9.75, Bold);
+    MonthCaption.layout({.Caption = "がつ", .At = {1440, 600, 615, 255}, .Font = dateFont});
+    DayCaption.layout({.Caption = "にち", .At = {3000, 600, 615, 255}, .Font = dateFont});
+    NameCaption.layout({.Caption = "なまえ", .At = {4080, 600, 855, 375}, .Font = dateFont});
+    Label3.layout({.Caption = look.Instruction,
+                   .At = {120, 1200, 3600, 720},
+                   .Font = Mincho(9.75, Bold),
+                   .BackColor = White,
+                   .ForeColor = Red,
+                   .BorderStyle = Border::Single});
+    Image2.layout(Bear(4200, 1080));
+    Label17.layout({.At = {5520, 1200, 1095, 375},
+                    .Font = Gothic(9.75, Bold),
+                    .BackColor = ScorePink,
+                    .Alignment = Align::Center});
+    Label5.layout({.Caption = "タイム",
+                   .At = {5640, 1800, 0, 0},
+                   .Font = Mincho(9.75, Bold),
+                   .BackColor = ScorePink,
+                   .AutoSize = true});
+    Label4.layout(TimeLabel(6360, 1800, Mincho(12, Bold)));
+
+    // The problems.
+    const LabelProps number{.Font = Gothic(9.75, Bold),
+                            .BackColor = SystemWindow,
+                            .ForeColor = SystemWindowText,
+                            .Alignment = Align::Right,
+                            .BorderStyle = Border::Single};
+    for (int k = 0; k < Problems; ++k) {
+        const int x = columnLeft(k), y = rowTop(k);
+        LabelProps upper = number, lower = number;
+        upper.At = {x, y, 975, 375};
+        lower.At = {x, y + 360, 975, 375};
+        Label1.add(k, upper);
+        Label2.add(k, lower);
+        Label6.add(signIndex(k), LabelProps{.Caption = look.Sign,
+                                            .At = {x - 240, y + 480, 240, 240},
+                                            .Font = Mincho(12),
+                                            .BackColor = White});
+        Label14.add(k, LabelProps{.At = correctAnswerBox(k),
+                                  .Font = Gothic(9.75, Bold),
+                                  .BackColor = White,
+                                  .ForeColor = Red,
+                                  .Alignment = Align::Right});
+    }
+
+    // Boxes, buttons and frames stand in front of everything drawn or written on the sheet.
+    Text11.add(
+        0, TextBoxProps{.At = {840, 600, 495, 375}, .Font = dateFont, .Alignment = Align::Center});
+    Text11.add(
+        1, TextBoxProps{.At = {2280, 600, 615, 375}, .Font = dateFont, .Alignment = Align::Center});
+    Text11.add(2, TextBoxProps{.At = {5040, 600, 2055, 375}, .Font = dateFont});
+    for (int k = 0; k < Problems; ++k)
+        Text1.add(k, TextBoxProps{.At = {columnLeft(k), rowTop(k) + 720, 975, k >= 11 ? 405 : 375},
+                                  .Font = Gothic(9.75, Bold),
+                                  .BackColor = White,
+                                  .Alignment = Align::Right,
+                                  .MultiLine = true});
+    const auto button = [](std::string caption, int top) {
+        return ButtonProps{.Caption = std::move(caption),
+                           .At = {8040, top, 855, 375},
+                           .Font = Mincho(9, Bold),
+                           .BackColor = ButtonBlue,
+                           .Graphical = true};
+    };
+    Command1.layout(button("スタート", 360));
+    Command3.layout(button("さいてん", 840));
+    Command2.layout(button("おわり", 1320));
+    Command5.layout(button("いんさつ", 1800));
+    Frame2.layout({.Caption = "レベル",
+                   .At = {7680, 2760, 1215, 1335},
+                   .Font = Mincho(8.25),
+                   .BackColor = ButtonBlue});
+    const auto level = [this](std::string caption, int top, int height, bool selected) {
+        return OptionProps{.Caption = std::move(caption),
+                           .At = {120, top, 975, height},
+                           .Font = Mincho(9, Bold),
+                           .BackColor = White,
+                           .Value = selected,
+                           .In = &Frame2};
+    };
+    Option5.layout(level("ﾚﾍﾞﾙ１", 240, 285, true));
+    Option6.layout(level("ﾚﾍﾞﾙ２", 600, 285, false));
+    Option7.layout(level("ﾚﾍﾞﾙ３", 960, 255, false));
+}
+
+int WrittenSheet::Level() const {
+    if (Option7.value()) return 3;
+    if (Option6.value()) return 2;
+    return 1;
+}
+
+void WrittenSheet::StartSheet() {
+    Score = 0;
+    for (int k = 0; k < Problems; ++k) {
+        Label1[k].setCaption("");
+        Label2[k].setCaption("");
+        Label14[k].setCaption("");
+        Text1[k].setText("");
+    }
+    Label3.refresh();
+    Label17.setCaption("");
+    DrawSet();
+}
+
+void WrittenSheet::DrawTopNumbers(int count, int first) {
+    for (int k = 0; k < Problems; ++k) {
+        TopNumber[k] = DrawWhole(count, first);
+        Label1[k].setCaption(value::Str(TopNumber[k]));
+    }
+}
+
+void WrittenSheet::DrawBottomNumbers(int count, int first) {
+    for (int k = 0; k < Problems; ++k) {
+        BottomNumber[k] = DrawWhole(count, first);
+        ShowBottomNumber(k);
+    }
+}
+
+void WrittenSheet::ShowBottomNumber(int k) {
+    Label2[k].setCaption(value::Str(BottomNumber[k]));
+}
+
+void WrittenSheet::MarkSheet() {
+    // Stored in single precision first, so a typed value within a single's resolution of the
+    // answer counts as right, and one beyond the single range becomes infinity and is wrong.
+    for (int k = 0; k < Problems; ++k)
+        TypedAnswer[k] = value::ToSingle(value::Val(Text1[k].text()));
+    Score = 0;
+    for (int k = 0; k < Problems; ++k) {
+        CorrectAnswer[k] = Result(k);
+        if (TypedAnswer[k] == CorrectAnswer[k]) Score += PointsPerAnswer;
+        Label14[k].setCaption(value::Str(CorrectAnswer[k]));
+    }
+}
+
+} // namespace drills

@@ -1,0 +1,86 @@
+// What the drill tests share: an application on the virtual clock with the written drills
+// and a stand-in menu registered, scripted draws, and reading a row of labels at once.
+#pragma once
+
+#include "drills/written/addition.h"
+#include "drills/written/elevator.h"
+#include "drills/written/subtraction.h"
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace drilltest {
+
+// The menu the end button returns to; only its being shown matters here.
+class MenuStandIn final : public forms::Form {
+public:
+    explicit MenuStandIn(forms::Application& app) : Form(app, "Form1") {
+        window({.Caption = "メニュー", .ClientWidth = 3000, .ClientHeight = 2000});
+    }
+};
+
+// The smallest and the largest value Rnd can give.
+inline constexpr value::Single RndMin = 0.0f;
+inline const value::Single RndMax = std::nextafter(1.0f, 0.0f);
+
+class DrillFixture : public testing::Test {
+protected:
+    DrillFixture() {
+        app.registerForm("Form1",
+                         [](forms::Application& a) { return std::make_unique<MenuStandIn>(a); });
+        app.registerForm("Form4",
+                         [](forms::Application& a) { return std::make_unique<drills::Form4>(a); });
+        app.registerForm("Form5",
+                         [](forms::Application& a) { return std::make_unique<drills::Form5>(a); });
+        app.registerForm("Form6",
+                         [](forms::Application& a) { return std::make_unique<drills::Form6>(a); });
+        app.show("Form1");
+    }
+
+    template <class T> T& open(const char* name) {
+        app.show(name);
+        return app.get<T>(name);
+    }
+
+    // The next draws of Rnd, in order; the last one repeats.
+    void script(const std::vector<value::Single>& draws) {
+        auto source =
+            std::make_unique<value::ScriptedSource>(std::initializer_list<value::Single>{});
+        for (value::Single v : draws)
+            source->push(v);
+        app.setRandomSource(std::move(source));
+    }
+
+    forms::Application app{forms::ClockMode::Virtual};
+};
+
+// n copies of a draw, for scripts.
+inline std::vector<value::Single> times(int n, value::Single v) {
+    return std::vector<value::Single>(size_t(n), v);
+}
+inline std::vector<value::Single> join(std::initializer_list<std::vector<value::Single>> parts) {
+    std::vector<value::Single> all;
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// The captions of labels first to last of an array.
+inline std::vector<std::string> captions(forms::ControlArray<forms::Label>& labels, int first,
+                                         int last) {
+    std::vector<std::string> out;
+    for (int i = first; i <= last; ++i)
+        out.push_back(labels[i].caption());
+    return out;
+}
+
+inline std::vector<std::string> repeated(int n, const std::string& s) {
+    return std::vector<std::string>(size_t(n), s);
+}
+
+} // namespace drilltest
