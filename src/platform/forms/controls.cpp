@@ -129,6 +129,7 @@ QWidget* Label::create(QWidget* parent) {
     w->setBordered(p_.BorderStyle == Border::Single);
     w->setAutoSized(p_.AutoSize);
     if (p_.AutoSize) w->setWordWrap(false);
+    w->setBreaksAtBlanks(p_.Breaks == LineBreak::AtBlanks);
     w->setGeometry(pixelRect(p_.At));
     w->setCaptionText(toQString(p_.Caption));
     return w;

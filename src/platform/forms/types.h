@@ -40,6 +40,10 @@ inline constexpr Weight Bold = Weight::Bold;
 enum class Align { Left, Right, Center };
 enum class Border { None, Single };
 enum class BackStyle { Opaque, Transparent };
+// Where a word-wrapped label may break its lines: wherever the script allows (between any two
+// Japanese characters too), or only at blanks, for texts laid out with spaces so that a phrase
+// such as "９０てん、まんてんだよ！" starts its own line whole.
+enum class LineBreak { Anywhere, AtBlanks };
 
 // Left, top, width and height in twips (1/1440 inch).
 struct Box {
@@ -60,6 +64,7 @@ struct LabelProps {
     bool AutoSize = false;
     bool Visible = true;
     Frame* In = nullptr;
+    LineBreak Breaks = LineBreak::Anywhere;
 };
 
 struct TextBoxProps {

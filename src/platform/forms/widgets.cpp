@@ -93,11 +93,92 @@ void LabelWidget::setBordered(bool on) {
 }
 
 void LabelWidget::paintEvent(QPaintEvent* e) {
-    QLabel::paintEvent(e);
+    if (breaksAtBlanks_ && wordWrap() && !autoSize_) {
+        // The background is already filled; the text is laid out here, line by line.
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::WindowText));
+        const QRect r = contentsRect();
+        const QFontMetrics fm(font());
+        const Qt::Alignment h = alignment() & Qt::AlignHorizontal_Mask;
+        int y = r.top();
+        for (const QString& line : linesBrokenAtBlanks(text(), fm, r.width())) {
+            p.drawText(QRect(r.left(), y, r.width(), fm.height()), int(h | Qt::AlignTop), line);
+            y += fm.lineSpacing();
+        }
+    } else {
+        QLabel::paintEvent(e);
+    }
     if (!bordered_) return;
     QPainter p(this);
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+namespace {
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == QChar(0x3000);
+}
+} // namespace
+
+QStringList linesBrokenAtBlanks(const QString& text, const QFontMetrics& fm, int width) {
+    QStringList lines;
+    for (QString paragraph : text.split(u'\n')) {
+        if (paragraph.endsWith(u'\r')) paragraph.chop(1);
+        QString line;
+        const auto endLine = [&] {
+            while (!line.isEmpty() && isBlank(line.back()))
+                line.chop(1);
+            lines << line;
+            line.clear();
+        };
+        for (qsizetype at = 0; at < paragraph.size();) {
+            const bool blank = isBlank(paragraph[at]);
+            qsizetype end = at;
+            while (end < paragraph.size() && isBlank(paragraph[end]) == blank)
+                ++end;
+            QString run = paragraph.mid(at, end - at);
+            at = end;
+            if (fm.horizontalAdvance(line + run) <= width) {
+                line += run;
+                continue;
+            }
+            if (blank) { // the blanks that do not fit end the line, and vanish
+                endLine();
+                continue;
+            }
+            bool onlyBlanks = true;
+            for (QChar c : line)
+                onlyBlanks = onlyBlanks && isBlank(c);
+            if (!onlyBlanks)
+                endLine();
+            else if (fm.horizontalAdvance(run) <= width)
+                line.clear(); // the run fits a line once the indent before it goes
+            // A run wider than a whole line is cut, never inside a surrogate pair.
+            while (fm.horizontalAdvance(line + run) > width) {
+                qsizetype fit = 0;
+                for (qsizetype n = 1; n <= run.size(); ++n) {
+                    if (n < run.size() && run[n].isLowSurrogate()) continue;
+                    if (fm.horizontalAdvance(line + run.left(n)) > width) break;
+                    fit = n;
+                }
+                if (fit == 0) {
+                    if (!line.isEmpty()) { // leading blanks leave room for nothing: drop them
+                        line.clear();
+                        continue;
+                    }
+                    fit = run[0].isHighSurrogate() ? 2 : 1; // a line holds at least one
+                }
+                line += run.left(fit);
+                run = run.mid(fit);
+                endLine();
+            }
+            line += run;
+        }
+        lines << line;
+    }
+    return lines;
 }
 
 void LabelWidget::setCaptionText(const QString& text) {

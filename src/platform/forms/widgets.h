@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -51,6 +52,7 @@ class LabelWidget final : public QLabel {
 public:
     LabelWidget(QWidget* parent, std::function<void()> onClick);
     void setAutoSized(bool on) { autoSize_ = on; }
+    void setBreaksAtBlanks(bool on) { breaksAtBlanks_ = on; }
     void setBordered(bool on);
     void setCaptionText(const QString& text);
 
@@ -64,7 +66,13 @@ private:
     ClickTracker tracker_;
     bool autoSize_ = false;
     bool bordered_ = false;
+    bool breaksAtBlanks_ = false;
 };
+
+// The lines of a text that fit width pixels, broken only at blanks (spaces, tabs, ideographic
+// spaces), which the break swallows; a run of text wider than a line is cut where it must be.
+// Line feeds always break.
+QStringList linesBrokenAtBlanks(const QString& text, const QFontMetrics& fm, int width);
 
 class FrameWidget final : public QGroupBox {
 public:
