@@ -68,7 +68,8 @@ Form6::Form6(Application& app) : DrillWindow(app, "Form6") {
                    .At = {120, 720, 3600, 720},
                    .Font = Mincho(9.75, Bold),
                    .BackColor = White,
-                   .BorderStyle = Border::Single});
+                   .BorderStyle = Border::Single,
+                   .Breaks = LineBreak::AtBlanks});
     Image2.layout(Bear(4080, 720));
     Label17.layout({.At = {5520, 720, 1095, 375},
                     .Font = Gothic(9.75, Bold),

@@ -66,7 +66,8 @@ WrittenSheet::WrittenSheet(Application& app, std::string name, const Look& look)
                    .Font = Mincho(9.75, Bold),
                    .BackColor = White,
                    .ForeColor = Red,
-                   .BorderStyle = Border::Single});
+                   .BorderStyle = Border::Single,
+                   .Breaks = LineBreak::AtBlanks});
     Image2.layout(Bear(4200, 1080));
     Label17.layout({.At = {5520, 1200, 1095, 375},
                     .Font = Gothic(9.75, Bold),
