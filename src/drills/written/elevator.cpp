@@ -61,9 +61,21 @@ Form6::Form6(Application& app) : DrillWindow(app, "Form6") {
                              .Font = Mincho(12, Bold),
                              .BackColor = White});
     const Font dateFont = Mincho(9.75, Bold);
-    MonthCaption.layout({.Caption = "がつ", .At = {3840, 120, 495, 255}, .Font = dateFont});
-    DayCaption.layout({.Caption = "にち", .At = {4800, 120, 495, 255}, .Font = dateFont});
-    NameCaption.layout({.Caption = "なまえ", .At = {5400, 120, 735, 375}, .Font = dateFont});
+    MonthCaption.layout({.Caption = "がつ",
+                         .At = {3840, 120, 495, 255},
+                         .Font = dateFont,
+                         .BackColor = forms::White,
+                         .Alignment = forms::Align::Center});
+    DayCaption.layout({.Caption = "にち",
+                       .At = {4800, 120, 495, 255},
+                       .Font = dateFont,
+                       .BackColor = forms::White,
+                       .Alignment = forms::Align::Center});
+    NameCaption.layout({.Caption = "なまえ",
+                        .At = {5400, 120, 735, 375},
+                        .Font = dateFont,
+                        .BackColor = forms::White,
+                        .Alignment = forms::Align::Center});
     Label3.layout({.Caption = "上から下に計算を を しよう。",
                    .At = {120, 720, 3600, 720},
                    .Font = Mincho(9.75, Bold),

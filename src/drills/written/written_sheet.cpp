@@ -58,9 +58,21 @@ WrittenSheet::WrittenSheet(Application& app, std::string name, const Look& look)
                              .Font = Mincho(12, Bold),
                              .BackColor = White});
     const Font dateFont = Mincho(9.75, Bold);
-    MonthCaption.layout({.Caption = "がつ", .At = {1440, 600, 615, 255}, .Font = dateFont});
-    DayCaption.layout({.Caption = "にち", .At = {3000, 600, 615, 255}, .Font = dateFont});
-    NameCaption.layout({.Caption = "なまえ", .At = {4080, 600, 855, 375}, .Font = dateFont});
+    MonthCaption.layout({.Caption = "がつ",
+                         .At = {1440, 600, 615, 255},
+                         .Font = dateFont,
+                         .BackColor = forms::White,
+                         .Alignment = forms::Align::Center});
+    DayCaption.layout({.Caption = "にち",
+                       .At = {3000, 600, 615, 255},
+                       .Font = dateFont,
+                       .BackColor = forms::White,
+                       .Alignment = forms::Align::Center});
+    NameCaption.layout({.Caption = "なまえ",
+                        .At = {4080, 600, 855, 375},
+                        .Font = dateFont,
+                        .BackColor = forms::White,
+                        .Alignment = forms::Align::Center});
     Label3.layout({.Caption = look.Instruction,
                    .At = {120, 1200, 3600, 720},
                    .Font = Mincho(9.75, Bold),
