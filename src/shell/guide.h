@@ -1,0 +1,31 @@
+// The guide window: what each drill practises and how the buttons work, for the child in
+// hiragana, and a few lines for the parent. Static texts, a close button back to the menu
+// and a print button. It holds no state beyond its controls.
+#pragma once
+
+#include "platform/forms/form.h"
+
+namespace shell {
+
+class Form12 final : public forms::Form {
+public:
+    explicit Form12(forms::Application& app);
+
+    forms::Label lblTitle{this};
+    forms::Label lblIntro{this};
+    forms::ControlArray<forms::Label> lblHeading{this};
+    forms::ControlArray<forms::Label> lblDrillName{this};
+    forms::ControlArray<forms::Label> lblDrillText{this};
+    forms::ControlArray<forms::Label> lblButtonName{this};
+    forms::ControlArray<forms::Label> lblButtonText{this};
+    forms::Shape shpParents{this};
+    forms::Label lblParents{this};
+    forms::CommandButton Command3{this};
+    forms::CommandButton Command6{this};
+
+private:
+    void Command3_Click();
+    void Command6_Click();
+};
+
+} // namespace shell

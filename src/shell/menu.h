@@ -1,0 +1,36 @@
+// The main menu: ten drill entries, each a "スタート" button with a title and a description,
+// a guide button, printing and the end of the program, all over a picture of the sky.
+// A click on the bare sky plays a short animation of aeroplane, shuttle, cars, a no-entry
+// sign and ellipses; it runs inside that one click, and other clicks wait for it.
+// The window measures its animation in its own units (0.93 x 0.9054544 twips); its layout
+// is in twips. It holds no state beyond its controls.
+#pragma once
+
+#include "platform/forms/form.h"
+
+namespace shell {
+
+class Form1 final : public forms::Form {
+public:
+    explicit Form1(forms::Application& app);
+
+    forms::Image Image1{this}; // the sky, behind everything
+    forms::Label Label1{this};
+    forms::ControlArray<forms::Label> Label2{this};
+    forms::ControlArray<forms::Label> Label4{this};
+    forms::Image Image2{this}; // aeroplane
+    forms::Image Image3{this}; // space shuttle
+    forms::Image Image4{this}; // two cars
+    forms::Image Image5{this}; // no-entry sign
+    forms::ControlArray<forms::CommandButton> Command1{this};
+    forms::CommandButton Command2{this};
+    forms::CommandButton Command3{this};
+
+private:
+    void Command1_Click(int Index);
+    void Command2_Click();
+    void Command3_Click();
+    void Image1_Click();
+};
+
+} // namespace shell
