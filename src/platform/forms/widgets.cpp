@@ -330,6 +330,12 @@ void ImageWidget::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
 }
 
+void ImageWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    // A picture raises one Click for a double click, so a child's double click on the menu's
+    // sky plays its animation once, not twice in a row.
+    e->accept();
+}
+
 QPixmap picture(const std::string& name) {
     QPixmap pm;
     const QString key = "forms:" + toQString(name);

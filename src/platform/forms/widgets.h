@@ -123,6 +123,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // The second press of a double click is a double click, not a second click.
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     QPixmap picture_;
