@@ -282,14 +282,6 @@ void Application::armRealTimer() {
     impl_->realTimer.start(int(std::clamp(due - now(), 0LL, 1LL << 30)));
 }
 
-namespace {
-void queueTick(Application& app, Timer& t, bool& queued, std::function<void()> tick) {
-    if (queued) return; // ticks that pile up behind a long handler count once, as one tick
-    queued = true;
-    app.dispatch(std::move(tick));
-}
-} // namespace
-
 void Application::fireDue() {
     const long long t0 = now();
     for (Timer* t : std::vector<Timer*>(timers_)) {
@@ -297,7 +289,9 @@ void Application::fireDue() {
         if (t->due_ > t0) continue;
         t->due_ += t->interval_;
         if (t->due_ <= t0) t->due_ = t0 + t->interval_; // fell behind: no burst of catch-ups
-        queueTick(*this, *t, t->tickQueued_, [this, t] {
+        if (t->tickQueued_) continue; // ticks piling up behind a long handler count once
+        t->tickQueued_ = true;
+        dispatch([this, t] {
             t->tickQueued_ = false;
             if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) return;
             if (t->Tick) t->Tick();
