@@ -96,9 +96,12 @@ void startToolkit(int argc, char** argv) {
     static char* fakeArgv[] = {name, nullptr};
     if (argc == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static std::unique_ptr<QApplication> app =
-        argc == 0 ? std::make_unique<QApplication>(fakeArgc, fakeArgv)
-                  : std::make_unique<QApplication>(*new int(argc), argv);
+    // Kept for the life of the process and never destroyed: Qt's own globals are gone by the
+    // time static destructors run, and a QApplication destroyed then crashes the exit.
+    if (argc == 0)
+        new QApplication(fakeArgc, fakeArgv);
+    else
+        new QApplication(*new int(argc), argv);
     QApplication::setStyle("Fusion");
     QApplication::setQuitOnLastWindowClosed(false);
     initAssets();
