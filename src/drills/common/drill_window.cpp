@@ -81,4 +81,66 @@ LabelProps DrillWindow::TimeLabel(int left, int top, Font font) {
             .AutoSize = true};
 }
 
+ButtonProps DrillWindow::SheetButton(std::string caption, int left, int top) {
+    return {.Caption = std::move(caption),
+            .At = {left, top, 855, 375},
+            .Font = Mincho(9, Bold),
+            .BackColor = ButtonBlue,
+            .Graphical = true};
+}
+
+void DrillWindow::LayoutDateRow(const DateRow& at, const Font& font) {
+    const auto caption = [&](std::string text, Box box) {
+        return LabelProps{.Caption = std::move(text),
+                          .At = box,
+                          .Font = font,
+                          .BackColor = White,
+                          .Alignment = Align::Center};
+    };
+    MonthCaption.layout(caption("がつ", at.MonthCaption));
+    DayCaption.layout(caption("にち", at.DayCaption));
+    NameCaption.layout(caption("なまえ", at.NameCaption));
+    Text11.add(0, TextBoxProps{.At = at.Month, .Font = font, .Alignment = Align::Center});
+    Text11.add(1, TextBoxProps{.At = at.Day, .Font = font, .Alignment = Align::Center});
+    Text11.add(2, TextBoxProps{.At = at.Name, .Font = font});
+}
+
+void DrillWindow::LayoutTimeBox(int left, int top, Font timeFont) {
+    Shape1.layout({.Shape = ShapeKind::RoundedRectangle,
+                   .At = {left, top, 1575, 495},
+                   .FillStyle = Fill::Solid,
+                   .FillColor = Red,
+                   .BorderColor = Red});
+    Label5.layout({.Caption = "タイム",
+                   .At = {left + 120, top + 120, 0, 0},
+                   .Font = Mincho(9.75, Bold),
+                   .BackColor = ScorePink,
+                   .AutoSize = true});
+    Label4.layout(TimeLabel(left + 840, top + 120, std::move(timeFont)));
+}
+
+void DrillWindow::LayoutLevels(int left, int top) {
+    Frame2.layout({.Caption = "レベル",
+                   .At = {left, top, 1215, 1335},
+                   .Font = Mincho(8.25),
+                   .BackColor = ButtonBlue});
+    const auto level = [this](std::string caption, int y, int height, bool selected) {
+        return OptionProps{.Caption = std::move(caption),
+                           .At = {120, y, 975, height},
+                           .Font = Mincho(9, Bold),
+                           .BackColor = White,
+                           .Value = selected,
+                           .In = &Frame2};
+    };
+    Option5.layout(level("ﾚﾍﾞﾙ１", 240, 285, true));
+    Option6.layout(level("ﾚﾍﾞﾙ２", 600, 285, false));
+    Option7.layout(level("ﾚﾍﾞﾙ３", 960, 255, false));
+}
+
+int DrillWindow::Level() const {
+    if (Option7.value()) return 3;
+    if (Option6.value()) return 2;
+    return 1;
+}
+
 } // namespace drills

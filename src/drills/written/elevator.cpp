@@ -5,10 +5,6 @@ namespace drills {
 using namespace forms;
 
 namespace {
-constexpr Color SheetGreen = 0x00C0FFC0;
-constexpr Color ScorePink = 0x008080FF;
-constexpr Color ButtonBlue = 0x00FFC0C0;
-constexpr Color FrameTextBlue = 0x00C00000;
 
 constexpr int Steps = 6;
 
@@ -44,11 +40,6 @@ Form6::Form6(Application& app) : DrillWindow(app, "Form6") {
     // Drawn on the sheet itself, under the labels and boxes.
     RuleBelowDate.layout(
         {.X1 = 120, .Y1 = 600, .X2 = 7320, .Y2 = 600, .BorderColor = Red, .BorderWidth = 2});
-    Shape1.layout({.Shape = ShapeKind::RoundedRectangle,
-                   .At = {5520, 1200, 1575, 495},
-                   .FillStyle = Fill::Solid,
-                   .FillColor = Red,
-                   .BorderColor = Red});
     for (int j = 0; j < 2; ++j)
         for (int s = 0; s < Steps; ++s) {
             const int x = 480 + 3240 * j, y = 2640 + 720 * s;
@@ -60,22 +51,13 @@ Form6::Form6(Application& app) : DrillWindow(app, "Form6") {
                              .At = {120, 120, 3135, 255},
                              .Font = Mincho(12, Bold),
                              .BackColor = White});
-    const Font dateFont = Mincho(9.75, Bold);
-    MonthCaption.layout({.Caption = "がつ",
-                         .At = {3840, 120, 495, 255},
-                         .Font = dateFont,
-                         .BackColor = forms::White,
-                         .Alignment = forms::Align::Center});
-    DayCaption.layout({.Caption = "にち",
-                       .At = {4800, 120, 495, 255},
-                       .Font = dateFont,
-                       .BackColor = forms::White,
-                       .Alignment = forms::Align::Center});
-    NameCaption.layout({.Caption = "なまえ",
-                        .At = {5400, 120, 735, 375},
-                        .Font = dateFont,
-                        .BackColor = forms::White,
-                        .Alignment = forms::Align::Center});
+    LayoutDateRow({.Month = {3360, 120, 495, 375},
+                   .MonthCaption = {3840, 120, 495, 255},
+                   .Day = {4320, 120, 495, 375},
+                   .DayCaption = {4800, 120, 495, 255},
+                   .NameCaption = {5400, 120, 735, 375},
+                   .Name = {6120, 120, 1695, 375}},
+                  Mincho(9.75, Bold));
     Label3.layout({.Caption = "上から下に計算を を しよう。",
                    .At = {120, 720, 3600, 720},
                    .Font = Mincho(9.75, Bold),
@@ -87,12 +69,7 @@ Form6::Form6(Application& app) : DrillWindow(app, "Form6") {
                     .Font = Gothic(9.75, Bold),
                     .BackColor = ScorePink,
                     .Alignment = Align::Center});
-    Label5.layout({.Caption = "タイム",
-                   .At = {5640, 1320, 0, 0},
-                   .Font = Mincho(9.75, Bold),
-                   .BackColor = ScorePink,
-                   .AutoSize = true});
-    Label4.layout(TimeLabel(6360, 1320, Mincho(12, Bold)));
+    LayoutTimeBox(5520, 1200, Mincho(12, Bold));
 
     // The two columns.
     const LabelProps number{
@@ -118,11 +95,6 @@ Form6::Form6(Application& app) : DrillWindow(app, "Form6") {
     }
 
     // Boxes, buttons and frames stand in front of everything drawn or written on the sheet.
-    Text11.add(
-        0, TextBoxProps{.At = {3360, 120, 495, 375}, .Font = dateFont, .Alignment = Align::Center});
-    Text11.add(
-        1, TextBoxProps{.At = {4320, 120, 495, 375}, .Font = dateFont, .Alignment = Align::Center});
-    Text11.add(2, TextBoxProps{.At = {6120, 120, 1695, 375}, .Font = dateFont});
     for (int j = 0; j < 2; ++j)
         for (int s = 0; s < Steps; ++s)
             Text1.add(Steps * j + s,
@@ -130,17 +102,10 @@ Form6::Form6(Application& app) : DrillWindow(app, "Form6") {
                                    .Font = Gothic(12, Bold),
                                    .Alignment = Align::Right,
                                    .MultiLine = true});
-    const auto button = [](std::string caption, int top) {
-        return ButtonProps{.Caption = std::move(caption),
-                           .At = {7200, top, 855, 375},
-                           .Font = Mincho(9, Bold),
-                           .BackColor = ButtonBlue,
-                           .Graphical = true};
-    };
-    Command1.layout(button("スタート", 720));
-    Command3.layout(button("さいてん", 1200));
-    Command2.layout(button("おわり", 1680));
-    Command5.layout(button("いんさつ", 5760));
+    Command1.layout(SheetButton("スタート", 7200, 720));
+    Command3.layout(SheetButton("さいてん", 7200, 1200));
+    Command2.layout(SheetButton("おわり", 7200, 1680));
+    Command5.layout(SheetButton("いんさつ", 7200, 5760));
     Frame1.layout({.Caption = "えらんでね",
                    .At = {6840, 2160, 1215, 1095},
                    .Font = Mincho(8.25),
@@ -157,31 +122,11 @@ Form6::Form6(Application& app) : DrillWindow(app, "Form6") {
                     .Font = Mincho(9, Bold),
                     .BackColor = SystemWindow,
                     .In = &Frame1});
-    Frame2.layout({.Caption = "レベル",
-                   .At = {6840, 4320, 1215, 1335},
-                   .Font = Mincho(8.25),
-                   .BackColor = ButtonBlue});
-    const auto level = [this](std::string caption, int top, int height, bool selected) {
-        return OptionProps{.Caption = std::move(caption),
-                           .At = {120, top, 975, height},
-                           .Font = Mincho(9, Bold),
-                           .BackColor = White,
-                           .Value = selected,
-                           .In = &Frame2};
-    };
-    Option5.layout(level("ﾚﾍﾞﾙ１", 240, 285, true));
-    Option6.layout(level("ﾚﾍﾞﾙ２", 600, 285, false));
-    Option7.layout(level("ﾚﾍﾞﾙ３", 960, 255, false));
+    LayoutLevels(6840, 4320);
 }
 
 Form6::Operation Form6::SelectedOperation() const {
     return Option2.value() ? Operation::Subtraction : Operation::Addition;
-}
-
-int Form6::Level() const {
-    if (Option7.value()) return 3;
-    if (Option6.value()) return 2;
-    return 1;
 }
 
 void Form6::StartSheet() {

@@ -29,21 +29,11 @@ public:
     std::optional<Operation> SheetOperation;
 
     forms::ControlArray<forms::Label> Label6{this}; // the title, index 5
-    forms::ControlArray<forms::TextBox> Text11{this};
-    forms::Label MonthCaption{this};
-    forms::Label DayCaption{this};
-    forms::Label NameCaption{this};
     forms::Line RuleBelowDate{this};
     forms::Label Label17{this}; // the score
-    forms::Shape Shape1{this};
-    forms::Label Label5{this}; // "タイム"
     forms::Frame Frame1{this};
     forms::OptionButton Option1{this}; // たし算
     forms::OptionButton Option2{this}; // ひき算
-    forms::Frame Frame2{this};
-    forms::OptionButton Option5{this};
-    forms::OptionButton Option6{this};
-    forms::OptionButton Option7{this};
 
     // Column j, step s: Label1(7j) is the top number, Label1(7j + s + 1) the step's number;
     // the sign is Label2(s) on the left and Label2(11 − s) on the right; the result box is
@@ -62,7 +52,6 @@ private:
     forms::Label& ScoreLabel() override { return Label17; }
 
     Operation SelectedOperation() const;
-    int Level() const;
     void DrawAddition(int count, int first);
     void DrawSubtraction(int count, int first);
     void ShowSigns(const std::string& sign);

@@ -5,9 +5,6 @@ namespace drills {
 using namespace forms;
 
 namespace {
-constexpr Color SheetGreen = 0x00C0FFC0;
-constexpr Color ScorePink = 0x008080FF;
-constexpr Color ButtonBlue = 0x00FFC0C0;
 
 // Problem k: its column's left edge and its row's top edge.
 int columnLeft(int k) {
@@ -42,11 +39,6 @@ WrittenSheet::WrittenSheet(Application& app, std::string name, const Look& look)
         {.X1 = 120, .Y1 = 480, .X2 = 7320, .Y2 = 480, .BorderColor = Red, .BorderWidth = 2});
     RuleBelowDate.layout(
         {.X1 = 120, .Y1 = 1080, .X2 = 7320, .Y2 = 1080, .BorderColor = Red, .BorderWidth = 2});
-    Shape1.layout({.Shape = ShapeKind::RoundedRectangle,
-                   .At = {5520, 1680, 1575, 495},
-                   .FillStyle = Fill::Solid,
-                   .FillColor = Red,
-                   .BorderColor = Red});
     for (int k = 0; k < Problems; ++k) {
         const int x = columnLeft(k), y = rowTop(k);
         Rule.add(k, LineProps{.X1 = x - 240, .Y1 = y + 720, .X2 = x + 960, .Y2 = y + 720});
@@ -57,22 +49,13 @@ WrittenSheet::WrittenSheet(Application& app, std::string name, const Look& look)
                              .At = {360, 120, 2055, 255},
                              .Font = Mincho(12, Bold),
                              .BackColor = White});
-    const Font dateFont = Mincho(9.75, Bold);
-    MonthCaption.layout({.Caption = "がつ",
-                         .At = {1440, 600, 615, 255},
-                         .Font = dateFont,
-                         .BackColor = forms::White,
-                         .Alignment = forms::Align::Center});
-    DayCaption.layout({.Caption = "にち",
-                       .At = {3000, 600, 615, 255},
-                       .Font = dateFont,
-                       .BackColor = forms::White,
-                       .Alignment = forms::Align::Center});
-    NameCaption.layout({.Caption = "なまえ",
-                        .At = {4080, 600, 855, 375},
-                        .Font = dateFont,
-                        .BackColor = forms::White,
-                        .Alignment = forms::Align::Center});
+    LayoutDateRow({.Month = {840, 600, 495, 375},
+                   .MonthCaption = {1440, 600, 615, 255},
+                   .Day = {2280, 600, 615, 375},
+                   .DayCaption = {3000, 600, 615, 255},
+                   .NameCaption = {4080, 600, 855, 375},
+                   .Name = {5040, 600, 2055, 375}},
+                  Mincho(9.75, Bold));
     Label3.layout({.Caption = look.Instruction,
                    .At = {120, 1200, 3600, 720},
                    .Font = Mincho(9.75, Bold),
@@ -85,12 +68,7 @@ WrittenSheet::WrittenSheet(Application& app, std::string name, const Look& look)
                     .Font = Gothic(9.75, Bold),
                     .BackColor = ScorePink,
                     .Alignment = Align::Center});
-    Label5.layout({.Caption = "タイム",
-                   .At = {5640, 1800, 0, 0},
-                   .Font = Mincho(9.75, Bold),
-                   .BackColor = ScorePink,
-                   .AutoSize = true});
-    Label4.layout(TimeLabel(6360, 1800, Mincho(12, Bold)));
+    LayoutTimeBox(5520, 1680, Mincho(12, Bold));
 
     // The problems.
     const LabelProps number{.Font = Gothic(9.75, Bold),
@@ -117,49 +95,17 @@ WrittenSheet::WrittenSheet(Application& app, std::string name, const Look& look)
     }
 
     // Boxes, buttons and frames stand in front of everything drawn or written on the sheet.
-    Text11.add(
-        0, TextBoxProps{.At = {840, 600, 495, 375}, .Font = dateFont, .Alignment = Align::Center});
-    Text11.add(
-        1, TextBoxProps{.At = {2280, 600, 615, 375}, .Font = dateFont, .Alignment = Align::Center});
-    Text11.add(2, TextBoxProps{.At = {5040, 600, 2055, 375}, .Font = dateFont});
     for (int k = 0; k < Problems; ++k)
         Text1.add(k, TextBoxProps{.At = {columnLeft(k), rowTop(k) + 720, 975, k >= 11 ? 405 : 375},
                                   .Font = Gothic(9.75, Bold),
                                   .BackColor = White,
                                   .Alignment = Align::Right,
                                   .MultiLine = true});
-    const auto button = [](std::string caption, int top) {
-        return ButtonProps{.Caption = std::move(caption),
-                           .At = {8040, top, 855, 375},
-                           .Font = Mincho(9, Bold),
-                           .BackColor = ButtonBlue,
-                           .Graphical = true};
-    };
-    Command1.layout(button("スタート", 360));
-    Command3.layout(button("さいてん", 840));
-    Command2.layout(button("おわり", 1320));
-    Command5.layout(button("いんさつ", 1800));
-    Frame2.layout({.Caption = "レベル",
-                   .At = {7680, 2760, 1215, 1335},
-                   .Font = Mincho(8.25),
-                   .BackColor = ButtonBlue});
-    const auto level = [this](std::string caption, int top, int height, bool selected) {
-        return OptionProps{.Caption = std::move(caption),
-                           .At = {120, top, 975, height},
-                           .Font = Mincho(9, Bold),
-                           .BackColor = White,
-                           .Value = selected,
-                           .In = &Frame2};
-    };
-    Option5.layout(level("ﾚﾍﾞﾙ１", 240, 285, true));
-    Option6.layout(level("ﾚﾍﾞﾙ２", 600, 285, false));
-    Option7.layout(level("ﾚﾍﾞﾙ３", 960, 255, false));
-}
-
-int WrittenSheet::Level() const {
-    if (Option7.value()) return 3;
-    if (Option6.value()) return 2;
-    return 1;
+    Command1.layout(SheetButton("スタート", 8040, 360));
+    Command3.layout(SheetButton("さいてん", 8040, 840));
+    Command2.layout(SheetButton("おわり", 8040, 1320));
+    Command5.layout(SheetButton("いんさつ", 8040, 1800));
+    LayoutLevels(7680, 2760);
 }
 
 void WrittenSheet::StartSheet() {

@@ -30,17 +30,7 @@ public:
     forms::ControlArray<forms::Label> Label6{this}; // title (5) and the signs (0-4, 6-15)
     forms::Line RuleAboveDate{this};
     forms::Line RuleBelowDate{this};
-    forms::ControlArray<forms::TextBox> Text11{this}; // month, day, name
-    forms::Label MonthCaption{this};
-    forms::Label DayCaption{this};
-    forms::Label NameCaption{this};
     forms::Label Label17{this}; // the score
-    forms::Shape Shape1{this};  // the red frame around the time
-    forms::Label Label5{this};  // "タイム"
-    forms::Frame Frame2{this};
-    forms::OptionButton Option5{this};
-    forms::OptionButton Option6{this};
-    forms::OptionButton Option7{this};
 
     // Problem k sits in row k / 5 and column k % 5.
     forms::ControlArray<forms::Label> Label1{this};  // upper numbers
@@ -59,8 +49,6 @@ protected:
     };
     WrittenSheet(forms::Application& app, std::string name, const Look& look);
 
-    // The selected level: 1, 2 or 3.
-    int Level() const;
     // Draws the fifteen upper numbers and then the fifteen lower ones, showing each as it is
     // drawn, for the selected level.
     virtual void DrawSet() = 0;
