@@ -3,6 +3,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QImage>
@@ -335,6 +336,33 @@ TEST(RealClock, TicksBehindALongHandlerWaitAndCountOnce) {
     EXPECT_EQ(s.Log[1], "long handler ends");
     EXPECT_EQ(s.Log.size(), 3u) << "ten intervals passed, but the waiting tick runs once";
     EXPECT_EQ(s.Log[2].rfind("fast@", 0), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Screen readers and test tools read what a child sees through the accessibility interface.
+TEST_F(RuntimeTest, CaptionsTextsAndDrawnTextAreReadableByScreenReaders) {
+    Sheet& s = sheet();
+    s.Answer.setText("２５");
+    s.Print("Hokta");
+    const auto name = [](QWidget* w) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    const auto value = [](QWidget* w) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        return a ? a->text(QAccessible::Value) : QString();
+    };
+    EXPECT_EQ(name(s.Title.widget()), "２年生の たし算");
+    EXPECT_EQ(value(s.Answer.widget()), "２５");
+    EXPECT_EQ(name(s.Start.widget()), "スタート");
+    EXPECT_EQ(name(s.Levels.widget()), "レベル");
+    bool printedTextFound = false;
+    for (QWidget* w : s.window()->findChildren<QWidget*>())
+        printedTextFound |= name(w) == "Hokta";
+    EXPECT_TRUE(printedTextFound);
 }
 
 } // namespace
