@@ -12,17 +12,12 @@
 namespace shell {
 
 void registerWindows(forms::Application& app) {
-    (void)app;
-    app.registerForm("frmSplash",
-                     [](forms::Application& a) { return std::make_unique<frmSplash>(a); });
-    app.registerForm("Form1", [](forms::Application& a) { return std::make_unique<Form1>(a); });
-    app.registerForm("Form12", [](forms::Application& a) { return std::make_unique<Form12>(a); });
-    app.registerForm("Form4",
-                     [](forms::Application& a) { return std::make_unique<drills::Form4>(a); });
-    app.registerForm("Form5",
-                     [](forms::Application& a) { return std::make_unique<drills::Form5>(a); });
-    app.registerForm("Form6",
-                     [](forms::Application& a) { return std::make_unique<drills::Form6>(a); });
+    app.registerForm<frmSplash>("frmSplash");
+    app.registerForm<Form1>("Form1");
+    app.registerForm<Form12>("Form12");
+    app.registerForm<drills::Form4>("Form4");
+    app.registerForm<drills::Form5>("Form5");
+    app.registerForm<drills::Form6>("Form6");
 }
 
 } // namespace shell

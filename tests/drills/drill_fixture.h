@@ -31,14 +31,10 @@ inline const value::Single RndMax = std::nextafter(1.0f, 0.0f);
 class DrillFixture : public testing::Test {
 protected:
     DrillFixture() {
-        app.registerForm("Form1",
-                         [](forms::Application& a) { return std::make_unique<MenuStandIn>(a); });
-        app.registerForm("Form4",
-                         [](forms::Application& a) { return std::make_unique<drills::Form4>(a); });
-        app.registerForm("Form5",
-                         [](forms::Application& a) { return std::make_unique<drills::Form5>(a); });
-        app.registerForm("Form6",
-                         [](forms::Application& a) { return std::make_unique<drills::Form6>(a); });
+        app.registerForm<MenuStandIn>("Form1");
+        app.registerForm<drills::Form4>("Form4");
+        app.registerForm<drills::Form5>("Form5");
+        app.registerForm<drills::Form6>("Form6");
         app.show("Form1");
     }
 

@@ -41,7 +41,7 @@ class ShellPictureClickTest : public testing::TestWithParam<Gesture> {};
 
 TEST_P(ShellPictureClickTest, RaisesOneClickPerClickOrDoubleClick) {
     Application app{ClockMode::Virtual};
-    app.registerForm("Picture", [](Application& a) { return std::make_unique<Picture>(a); });
+    app.registerForm<Picture>("Picture");
     app.show("Picture");
     auto& f = app.get<Picture>("Picture");
     QWidget* sky = f.Sky.widget();

@@ -57,7 +57,7 @@ public:
 
 TEST(LabelLines, AWorksheetInstructionKeepsItsSecondPhraseWhole) {
     Application app{ClockMode::Virtual};
-    app.registerForm("Note", [](Application& a) { return std::make_unique<Note>(a); });
+    app.registerForm<Note>("Note");
     app.show("Note");
     const QImage shot = app.form("Note")->window()->grab().toImage();
     // Red ink on the first line stops after "しよう": its last quarter stays blank.

@@ -123,7 +123,7 @@ protected:
 
 TEST_F(RealPrinter, PrintsTheWindowAtItsTrueSizeWithNoDialog) {
     Application app{ClockMode::Virtual};
-    app.registerForm("Slip", [](Application& a) { return std::make_unique<Slip>(a); });
+    app.registerForm<Slip>("Slip");
     app.show("Slip");
     ASSERT_FALSE(QPrinterInfo::defaultPrinter().isNull());
 
@@ -162,7 +162,7 @@ TEST(NoPrinter, PrintFormDoesNothingAndReturnsAtOnce) {
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "a default printer was already known to this process";
     Application app{ClockMode::Virtual};
-    app.registerForm("Slip", [](Application& a) { return std::make_unique<Slip>(a); });
+    app.registerForm<Slip>("Slip");
     app.show("Slip");
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(app.form("Slip")->PrintForm());

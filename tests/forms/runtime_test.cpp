@@ -114,8 +114,8 @@ public:
 class RuntimeTest : public testing::Test {
 protected:
     RuntimeTest() {
-        app.registerForm("Sheet", [](Application& a) { return std::make_unique<Sheet>(a); });
-        app.registerForm("Menu", [](Application& a) { return std::make_unique<Menu>(a); });
+        app.registerForm<Sheet>("Sheet");
+        app.registerForm<Menu>("Menu");
         app.show("Menu");
         app.show("Sheet");
     }
@@ -317,7 +317,7 @@ namespace {
 // On the real clock, ticks that fall due while a long handler runs wait for it and count once.
 TEST(RealClock, TicksBehindALongHandlerWaitAndCountOnce) {
     Application app{ClockMode::Real};
-    app.registerForm("Sheet", [](Application& a) { return std::make_unique<Sheet>(a); });
+    app.registerForm<Sheet>("Sheet");
     app.show("Sheet");
     Sheet& s = app.get<Sheet>("Sheet");
     s.Slow.setEnabled(false);

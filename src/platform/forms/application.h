@@ -37,6 +37,9 @@ public:
     // The program's windows, each made by its factory the first time it is asked for.
     using Factory = std::function<std::unique_ptr<Form>(Application&)>;
     void registerForm(std::string name, Factory make);
+    template <class T> void registerForm(std::string name) {
+        registerForm(std::move(name), [](Application& a) { return std::make_unique<T>(a); });
+    }
     bool hasForm(std::string_view name) const;
     Form* form(std::string_view name); // nullptr when the program has no such window
     template <class T> T& get(std::string_view name) { return dynamic_cast<T&>(*form(name)); }
