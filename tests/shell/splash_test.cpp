@@ -56,7 +56,9 @@ class SplashClickTest : public SplashTest, public testing::WithParamInterface<Sp
 TEST_P(SplashClickTest, OnlyTheFramesFreeAreaOpensTheMenu) {
     frmSplash& s = splash();
     const QPoint at = GetParam().at(s);
-    if (GetParam().opensMenu) ASSERT_EQ(widgetAt(s.window(), at), s.Frame1.widget());
+    if (GetParam().opensMenu) {
+        ASSERT_EQ(widgetAt(s.window(), at), s.Frame1.widget());
+    }
     clickAt(s.window(), at);
     if (GetParam().opensMenu) {
         EXPECT_EQ(app.loadedForms(), std::vector<std::string>{"Form1"});
