@@ -14,8 +14,7 @@ namespace forms {
 Form::Form(Application& app, std::string name) : app_(app), name_(std::move(name)) {}
 
 Form::~Form() {
-    for (Control* c : controls_)
-        c->widget_ = nullptr;
+    // The derived window's controls are already gone; only the toolkit window is left.
     delete window_;
 }
 
