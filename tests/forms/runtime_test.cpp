@@ -366,3 +366,19 @@ TEST_F(RuntimeTest, CaptionsTextsAndDrawnTextAreReadableByScreenReaders) {
 }
 
 } // namespace
+
+namespace {
+
+// A child who presses Enter after an answer goes on to the next box, answer still in sight.
+TEST_F(RuntimeTest, EnterInAnAnswerBoxMovesOnAndKeepsTheAnswer) {
+    Sheet& s = sheet();
+    s.Answer.setText("25");
+    s.Answer.setFocus();
+    ASSERT_EQ(s.window()->focusWidget(), s.Answer.widget());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(s.Answer.widget(), &enter);
+    EXPECT_EQ(s.Answer.text(), "25");
+    EXPECT_NE(s.window()->focusWidget(), s.Answer.widget());
+}
+
+} // namespace

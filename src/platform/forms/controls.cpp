@@ -4,6 +4,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/widgets.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -198,6 +199,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         QTextEdit::mouseReleaseEvent(e);
         if (onClick_) onClick_();
+    }
+    // The boxes are multi-line only so that their text can stand right-aligned: Enter takes
+    // the child to the next box instead of pushing the answer out of sight on a new line.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return;
+        }
+        QTextEdit::keyPressEvent(e);
     }
 
 private:
