@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <random>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 namespace value {
 
@@ -54,7 +54,7 @@ double Cos(double radians);
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
-    virtual Single next() = 0;            // uniform in [0, 1), never 1
+    virtual Single next() = 0; // uniform in [0, 1), never 1
     virtual void reseed(uint64_t seed) = 0;
 };
 
