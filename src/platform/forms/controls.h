@@ -250,11 +250,10 @@ public:
         if (!slot) {
             slot = std::make_unique<T>(form_);
             slot->index_ = index;
-            T* item = slot.get();
-            item->Click = [this, index] {
+            // Every element raises the array's one handler with its own index.
+            slot->Click = [this, index] {
                 if (Click) Click(index);
             };
-            (void)item;
         }
         slot->layout(std::move(p));
         return *slot;
