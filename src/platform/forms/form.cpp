@@ -79,7 +79,6 @@ void Form::Show() {
     window_->show();
     window_->raise();
     window_->activateWindow();
-    everShown_ = true;
 }
 
 void Form::Show(std::string_view formName) {

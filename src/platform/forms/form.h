@@ -96,7 +96,6 @@ private:
     std::vector<std::string> printed_;
     long long points_ = 0;
     unsigned generation_ = 0;
-    bool everShown_ = false;
 };
 
 } // namespace forms
