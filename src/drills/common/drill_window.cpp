@@ -4,7 +4,7 @@ namespace drills {
 
 using namespace forms;
 
-DrillWindow::DrillWindow(Application& app, std::string name) : Form(app, std::move(name)) {
+DrillWindow::DrillWindow(Application& app, std::string name) : Worksheet(app, std::move(name)) {
     Timer1.layout({.Interval = 1000});
 
     Command1.Click = [this] { Command1_Click(); };
@@ -53,24 +53,11 @@ std::string DrillWindow::ScoreText() const {
 }
 
 void DrillWindow::Command2_Click() {
-    Show("Form1");
-    Unload();
+    BackToMenu();
 }
 
 void DrillWindow::Command5_Click() {
     PrintForm();
-}
-
-value::Single DrillWindow::DrawWhole(int count, int first) {
-    // The product is taken in single precision, like every other problem value.
-    const value::Single scaled = Rnd() * static_cast<value::Single>(count);
-    return static_cast<value::Single>(value::Int(scaled)) + static_cast<value::Single>(first);
-}
-
-ImageProps DrillWindow::Bear(int left, int top) {
-    return {.Picture = "bear",
-            .At = {left, top, 1200, 1200},
-            .Description = "にこにこ している くまさん"};
 }
 
 LabelProps DrillWindow::TimeLabel(int left, int top, Font font) {
@@ -79,30 +66,6 @@ LabelProps DrillWindow::TimeLabel(int left, int top, Font font) {
             .BackColor = White,
             .BorderStyle = Border::Single,
             .AutoSize = true};
-}
-
-ButtonProps DrillWindow::SheetButton(std::string caption, int left, int top) {
-    return {.Caption = std::move(caption),
-            .At = {left, top, 855, 375},
-            .Font = Mincho(9, Bold),
-            .BackColor = ButtonBlue,
-            .Graphical = true};
-}
-
-void DrillWindow::LayoutDateRow(const DateRow& at, const Font& font) {
-    const auto caption = [&](std::string text, Box box) {
-        return LabelProps{.Caption = std::move(text),
-                          .At = box,
-                          .Font = font,
-                          .BackColor = White,
-                          .Alignment = Align::Center};
-    };
-    MonthCaption.layout(caption("がつ", at.MonthCaption));
-    DayCaption.layout(caption("にち", at.DayCaption));
-    NameCaption.layout(caption("なまえ", at.NameCaption));
-    Text11.add(0, TextBoxProps{.At = at.Month, .Font = font, .Alignment = Align::Center});
-    Text11.add(1, TextBoxProps{.At = at.Day, .Font = font, .Alignment = Align::Center});
-    Text11.add(2, TextBoxProps{.At = at.Name, .Font = font});
 }
 
 void DrillWindow::LayoutTimeBox(int left, int top, Font timeFont) {
@@ -119,28 +82,21 @@ void DrillWindow::LayoutTimeBox(int left, int top, Font timeFont) {
     Label4.layout(TimeLabel(left + 840, top + 120, std::move(timeFont)));
 }
 
-void DrillWindow::LayoutLevels(int left, int top) {
-    Frame2.layout({.Caption = "レベル",
-                   .At = {left, top, 1215, 1335},
-                   .Font = Mincho(8.25),
-                   .BackColor = ButtonBlue});
-    const auto level = [this](std::string caption, int y, int height, bool selected) {
-        return OptionProps{.Caption = std::move(caption),
-                           .At = {120, y, 975, height},
-                           .Font = Mincho(9, Bold),
-                           .BackColor = White,
-                           .Value = selected,
-                           .In = &Frame2};
-    };
-    Option5.layout(level("ﾚﾍﾞﾙ１", 240, 285, true));
-    Option6.layout(level("ﾚﾍﾞﾙ２", 600, 285, false));
-    Option7.layout(level("ﾚﾍﾞﾙ３", 960, 255, false));
+void DrillWindow::LayoutButtons(const ButtonColumn& at) {
+    Command1.layout(SheetButton("スタート", at.Start.Left, at.Start.Top));
+    Command3.layout(SheetButton("さいてん", at.Grade.Left, at.Grade.Top));
+    Command2.layout(SheetButton(at.EndCaption, at.End.Left, at.End.Top));
+    Command5.layout(SheetButton("いんさつ", at.Print.Left, at.Print.Top));
 }
 
-int DrillWindow::Level() const {
-    if (Option7.value()) return 3;
-    if (Option6.value()) return 2;
-    return 1;
+void DrillWindow::LayoutInstruction(std::string text, Box at, Color foreColor) {
+    Label3.layout({.Caption = std::move(text),
+                   .At = at,
+                   .Font = Mincho(9.75, Bold),
+                   .BackColor = White,
+                   .ForeColor = foreColor,
+                   .BorderStyle = Border::Single,
+                   .Breaks = LineBreak::AtBlanks});
 }
 
 } // namespace drills

@@ -4,20 +4,20 @@
 // that are the same on every sheet: load, the tail of a start, the tick, the head of a
 // grading, the score text, the end and printing.
 //
-// A drill derives from it, lays out every control (the common ones too, at its own places)
-// and fills in three hooks: StartSheet (clear the sheet and draw a new set), MarkSheet (read
-// the boxes, compute, compare, count points, show the corrections) and ScoreLabel (where the
-// score is shown). It is not responsible for any problem, any layout or any option group.
+// A drill derives from it, lays out every control (the shared ones through the Layout…
+// helpers, at its own places) and fills in three hooks: StartSheet (clear the sheet and draw a
+// new set), MarkSheet (read the boxes, compute, compare, count points, show the corrections)
+// and ScoreLabel (where the score is shown). It is not responsible for any problem or any
+// option group's meaning.
 #pragma once
 
-#include "platform/forms/form.h"
-#include "platform/value/value.h"
+#include "drills/common/worksheet.h"
 
 #include <string>
 
 namespace drills {
 
-class DrillWindow : public forms::Form {
+class DrillWindow : public Worksheet {
 public:
     // Members of the cycle. They outlive an unload: a reopened sheet keeps them until the next
     // start.
@@ -34,19 +34,8 @@ public:
     forms::CommandButton Command3{this}; // さいてん
     forms::CommandButton Command2{this}; // おわり or やめる
     forms::CommandButton Command5{this}; // いんさつ
-
-    // The date and name row every worksheet has; the child may fill it in, no drill reads it.
-    forms::ControlArray<forms::TextBox> Text11{this}; // month (0), day (1), name (2)
-    forms::Label MonthCaption{this};                  // "がつ"
-    forms::Label DayCaption{this};                    // "にち"
-    forms::Label NameCaption{this};                   // "なまえ"
-    forms::Shape Shape1{this};                        // the frame around the time
-    forms::Label Label5{this};                        // "タイム"
-    // The level frame of the sheets that have one.
-    forms::Frame Frame2{this};
-    forms::OptionButton Option5{this}; // ﾚﾍﾞﾙ１
-    forms::OptionButton Option6{this}; // ﾚﾍﾞﾙ２
-    forms::OptionButton Option7{this}; // ﾚﾍﾞﾙ３
+    forms::Shape Shape1{this};           // the frame around the time
+    forms::Label Label5{this};           // "タイム"
 
     // The handlers the buttons and the timer are wired to.
     void Form_Load() override;
@@ -72,34 +61,24 @@ protected:
 
     // The tail every start ends with: time label emptied, ElapsedSeconds to 0, clock running.
     void StartClock();
-    // Int(Rnd × count) + first: a whole number from first to first + count − 1.
-    value::Single DrawWhole(int count, int first);
 
-    // The selected level of Frame2: 1, 2 or 3.
-    int Level() const;
-
-    // The colours the worksheets share.
-    static constexpr forms::Color SheetGreen = 0x00C0FFC0;
-    static constexpr forms::Color ScorePink = 0x008080FF;
-    static constexpr forms::Color ButtonBlue = 0x00FFC0C0;
-    static constexpr forms::Color FrameTextBlue = 0x00C00000;
-
-    // The look the common controls share; each sheet gives the place.
-    static forms::ImageProps Bear(int left, int top);
     static forms::LabelProps TimeLabel(int left, int top, forms::Font font);
-    static forms::ButtonProps SheetButton(std::string caption, int left, int top);
 
-    // Places of the date and name row: the month box, "がつ", the day box, "にち", "なまえ"
-    // and the name box, all in one font.
-    struct DateRow {
-        forms::Box Month, MonthCaption, Day, DayCaption, NameCaption, Name;
-    };
-    void LayoutDateRow(const DateRow& at, const forms::Font& font);
     // The time box at (left, top): a red rounded frame, 1575 x 495, holding "タイム" on pink
     // and the elapsed seconds in the given font.
     void LayoutTimeBox(int left, int top, forms::Font timeFont);
-    // Frame2 "レベル" at (left, top), 1215 x 1335, with ﾚﾍﾞﾙ１ (selected), ﾚﾍﾞﾙ２ and ﾚﾍﾞﾙ３.
-    void LayoutLevels(int left, int top);
+    // The four sheet buttons, each at its (left, top); the end button says "おわり" or "やめる".
+    struct Place {
+        int Left = 0, Top = 0;
+    };
+    struct ButtonColumn {
+        Place Start, Grade, End, Print;
+        std::string EndCaption = "おわり";
+    };
+    void LayoutButtons(const ButtonColumn& at);
+    // The instruction Label3: white, bordered, "ＭＳ Ｐ明朝" 9.75 pt bold, broken at blanks.
+    void LayoutInstruction(std::string text, forms::Box at,
+                           forms::Color foreColor = forms::SystemButtonText);
 };
 
 } // namespace drills

@@ -38,8 +38,7 @@ Form6::Form6(Application& app) : DrillWindow(app, "Form6") {
             .BackColor = SheetGreen});
 
     // Drawn on the sheet itself, under the labels and boxes.
-    RuleBelowDate.layout(
-        {.X1 = 120, .Y1 = 600, .X2 = 7320, .Y2 = 600, .BorderColor = Red, .BorderWidth = 2});
+    LayoutRule(2, 120, 600, 7320);
     for (int j = 0; j < 2; ++j)
         for (int s = 0; s < Steps; ++s) {
             const int x = 480 + 3240 * j, y = 2640 + 720 * s;
@@ -47,10 +46,7 @@ Form6::Form6(Application& app) : DrillWindow(app, "Form6") {
         }
 
     // Header.
-    Label6.add(5, LabelProps{.Caption = "エレベーターたし算、ひき算",
-                             .At = {120, 120, 3135, 255},
-                             .Font = Mincho(12, Bold),
-                             .BackColor = White});
+    Label6.add(5, Title("エレベーターたし算、ひき算", {120, 120, 3135, 255}));
     LayoutDateRow({.Month = {3360, 120, 495, 375},
                    .MonthCaption = {3840, 120, 495, 255},
                    .Day = {4320, 120, 495, 375},
@@ -58,12 +54,7 @@ Form6::Form6(Application& app) : DrillWindow(app, "Form6") {
                    .NameCaption = {5400, 120, 735, 375},
                    .Name = {6120, 120, 1695, 375}},
                   Mincho(9.75, Bold));
-    Label3.layout({.Caption = "上から下に計算を を しよう。",
-                   .At = {120, 720, 3600, 720},
-                   .Font = Mincho(9.75, Bold),
-                   .BackColor = White,
-                   .BorderStyle = Border::Single,
-                   .Breaks = LineBreak::AtBlanks});
+    LayoutInstruction("上から下に計算を を しよう。", {120, 720, 3600, 720});
     Image2.layout(Bear(4080, 720));
     Label17.layout({.At = {5520, 720, 1095, 375},
                     .Font = Gothic(9.75, Bold),
@@ -102,27 +93,19 @@ Form6::Form6(Application& app) : DrillWindow(app, "Form6") {
                                    .Font = Gothic(12, Bold),
                                    .Alignment = Align::Right,
                                    .MultiLine = true});
-    Command1.layout(SheetButton("スタート", 7200, 720));
-    Command3.layout(SheetButton("さいてん", 7200, 1200));
-    Command2.layout(SheetButton("おわり", 7200, 1680));
-    Command5.layout(SheetButton("いんさつ", 7200, 5760));
-    Frame1.layout({.Caption = "えらんでね",
+    LayoutButtons(
+        {.Start = {7200, 720}, .Grade = {7200, 1200}, .End = {7200, 1680}, .Print = {7200, 5760}});
+    LayoutChoices({.Caption = "えらんでね",
                    .At = {6840, 2160, 1215, 1095},
-                   .Font = Mincho(8.25),
-                   .BackColor = ButtonBlue,
-                   .ForeColor = FrameTextBlue});
-    Option1.layout({.Caption = "たし算",
-                    .At = {120, 240, 975, 285},
-                    .Font = Mincho(9, Bold),
-                    .BackColor = White,
-                    .Value = true,
-                    .In = &Frame1});
-    Option2.layout({.Caption = "ひき算",
-                    .At = {120, 600, 975, 315},
-                    .Font = Mincho(9, Bold),
-                    .BackColor = SystemWindow,
-                    .In = &Frame1});
-    LayoutLevels(6840, 4320);
+                   .ForeColor = FrameTextBlue,
+                   .Options = {{"たし算", {120, 240, 975, 285}},
+                               {"ひき算", {120, 600, 975, 315}, SystemWindow}}});
+    LayoutLevels(ThreeLevels(6840, 4320));
+    // Each column is worked from top to bottom, the left one first.
+    std::vector<TextBox*> boxes;
+    for (int i = 0; i < Boxes; ++i)
+        boxes.push_back(&Text1[i]);
+    ChainAnswerBoxes(std::move(boxes));
 }
 
 Form6::Operation Form6::SelectedOperation() const {

@@ -29,11 +29,8 @@ public:
     std::optional<Operation> SheetOperation;
 
     forms::ControlArray<forms::Label> Label6{this}; // the title, index 5
-    forms::Line RuleBelowDate{this};
     forms::Label Label17{this}; // the score
-    forms::Frame Frame1{this};
-    forms::OptionButton Option1{this}; // たし算
-    forms::OptionButton Option2{this}; // ひき算
+    // Frame1 "えらんでね": Option1 たし算, Option2 ひき算.
 
     // Column j, step s: Label1(7j) is the top number, Label1(7j + s + 1) the step's number;
     // the sign is Label2(s) on the left and Label2(11 − s) on the right; the result box is

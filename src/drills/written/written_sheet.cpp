@@ -35,20 +35,15 @@ WrittenSheet::WrittenSheet(Application& app, std::string name, const Look& look)
             .BackColor = SheetGreen});
 
     // Drawn on the sheet itself, under the labels and boxes.
-    RuleAboveDate.layout(
-        {.X1 = 120, .Y1 = 480, .X2 = 7320, .Y2 = 480, .BorderColor = Red, .BorderWidth = 2});
-    RuleBelowDate.layout(
-        {.X1 = 120, .Y1 = 1080, .X2 = 7320, .Y2 = 1080, .BorderColor = Red, .BorderWidth = 2});
+    LayoutRule(1, 120, 480, 7320);
+    LayoutRule(0, 120, 1080, 7320);
     for (int k = 0; k < Problems; ++k) {
         const int x = columnLeft(k), y = rowTop(k);
         Rule.add(k, LineProps{.X1 = x - 240, .Y1 = y + 720, .X2 = x + 960, .Y2 = y + 720});
     }
 
     // Header.
-    Label6.add(5, LabelProps{.Caption = look.Title,
-                             .At = {360, 120, 2055, 255},
-                             .Font = Mincho(12, Bold),
-                             .BackColor = White});
+    Label6.add(5, Title(look.Title, {360, 120, 2055, 255}));
     LayoutDateRow({.Month = {840, 600, 495, 375},
                    .MonthCaption = {1440, 600, 615, 255},
                    .Day = {2280, 600, 615, 375},
@@ -56,13 +51,7 @@ WrittenSheet::WrittenSheet(Application& app, std::string name, const Look& look)
                    .NameCaption = {4080, 600, 855, 375},
                    .Name = {5040, 600, 2055, 375}},
                   Mincho(9.75, Bold));
-    Label3.layout({.Caption = look.Instruction,
-                   .At = {120, 1200, 3600, 720},
-                   .Font = Mincho(9.75, Bold),
-                   .BackColor = White,
-                   .ForeColor = Red,
-                   .BorderStyle = Border::Single,
-                   .Breaks = LineBreak::AtBlanks});
+    LayoutInstruction(look.Instruction, {120, 1200, 3600, 720}, Red);
     Image2.layout(Bear(4200, 1080));
     Label17.layout({.At = {5520, 1200, 1095, 375},
                     .Font = Gothic(9.75, Bold),
@@ -101,11 +90,13 @@ WrittenSheet::WrittenSheet(Application& app, std::string name, const Look& look)
                                   .BackColor = White,
                                   .Alignment = Align::Right,
                                   .MultiLine = true});
-    Command1.layout(SheetButton("スタート", 8040, 360));
-    Command3.layout(SheetButton("さいてん", 8040, 840));
-    Command2.layout(SheetButton("おわり", 8040, 1320));
-    Command5.layout(SheetButton("いんさつ", 8040, 1800));
-    LayoutLevels(7680, 2760);
+    LayoutButtons(
+        {.Start = {8040, 360}, .Grade = {8040, 840}, .End = {8040, 1320}, .Print = {8040, 1800}});
+    LayoutLevels(ThreeLevels(7680, 2760));
+    std::vector<TextBox*> boxes;
+    for (int k = 0; k < Problems; ++k)
+        boxes.push_back(&Text1[k]);
+    ChainAnswerBoxes(std::move(boxes));
 }
 
 void WrittenSheet::StartSheet() {

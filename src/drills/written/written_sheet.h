@@ -28,8 +28,6 @@ public:
 
     // Header.
     forms::ControlArray<forms::Label> Label6{this}; // title (5) and the signs (0-4, 6-15)
-    forms::Line RuleAboveDate{this};
-    forms::Line RuleBelowDate{this};
     forms::Label Label17{this}; // the score
 
     // Problem k sits in row k / 5 and column k % 5.

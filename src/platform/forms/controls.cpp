@@ -169,6 +169,31 @@ void TextBox::layout(TextBoxProps p) {
 }
 
 namespace {
+// Offers Enter, Tab and Shift+Tab to the box's window first; true when it took the key.
+bool offerNavigation(const std::function<bool(NavigationKey)>& navigate, QEvent* e) {
+    if (!navigate || e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    NavigationKey key;
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key = NavigationKey::Enter;
+        break;
+    case Qt::Key_Tab:
+        key = (k->modifiers() & Qt::ShiftModifier) ? NavigationKey::BackTab : NavigationKey::Tab;
+        break;
+    case Qt::Key_Backtab:
+        key = NavigationKey::BackTab;
+        break;
+    default:
+        return false;
+    }
+    if (!navigate(key)) return false;
+    k->accept();
+    return true;
+}
+
 Qt::Alignment horizontal(Align a) {
     return a == Align::Right    ? Qt::AlignRight
            : a == Align::Center ? Qt::AlignHCenter
@@ -177,10 +202,13 @@ Qt::Alignment horizontal(Align a) {
 
 class ClickableLineEdit final : public QLineEdit {
 public:
-    ClickableLineEdit(QWidget* parent, std::function<void()> onClick)
-        : QLineEdit(parent), onClick_(std::move(onClick)) {}
+    ClickableLineEdit(QWidget* parent, std::function<void()> onClick, const TextBox& box)
+        : QLineEdit(parent), onClick_(std::move(onClick)), box_(box) {}
 
 protected:
+    bool event(QEvent* e) override {
+        return offerNavigation(box_.Navigate, e) || QLineEdit::event(e);
+    }
     void mouseReleaseEvent(QMouseEvent* e) override {
         QLineEdit::mouseReleaseEvent(e);
         if (onClick_) onClick_();
@@ -188,14 +216,18 @@ protected:
 
 private:
     std::function<void()> onClick_;
+    const TextBox& box_;
 };
 
 class ClickableTextEdit final : public QTextEdit {
 public:
-    ClickableTextEdit(QWidget* parent, std::function<void()> onClick)
-        : QTextEdit(parent), onClick_(std::move(onClick)) {}
+    ClickableTextEdit(QWidget* parent, std::function<void()> onClick, const TextBox& box)
+        : QTextEdit(parent), onClick_(std::move(onClick)), box_(box) {}
 
 protected:
+    bool event(QEvent* e) override {
+        return offerNavigation(box_.Navigate, e) || QTextEdit::event(e);
+    }
     void mouseReleaseEvent(QMouseEvent* e) override {
         QTextEdit::mouseReleaseEvent(e);
         if (onClick_) onClick_();
@@ -212,13 +244,14 @@ protected:
 
 private:
     std::function<void()> onClick_;
+    const TextBox& box_;
 };
 } // namespace
 
 QWidget* TextBox::create(QWidget* parent) {
     QWidget* w;
     if (p_.MultiLine) {
-        auto* e = new ClickableTextEdit(parent, [this] { raiseClick(); });
+        auto* e = new ClickableTextEdit(parent, [this] { raiseClick(); }, *this);
         e->setAcceptRichText(false);
         e->setTabChangesFocus(true);
         e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -229,7 +262,7 @@ QWidget* TextBox::create(QWidget* parent) {
         e->document()->setDefaultTextOption(opt);
         w = e;
     } else {
-        auto* e = new ClickableLineEdit(parent, [this] { raiseClick(); });
+        auto* e = new ClickableLineEdit(parent, [this] { raiseClick(); }, *this);
         e->setAlignment(horizontal(p_.Alignment) | Qt::AlignVCenter);
         e->setTextMargins(0, 0, 0, 0);
         w = e;

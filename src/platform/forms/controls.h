@@ -90,9 +90,16 @@ private:
     LabelProps p_;
 };
 
+// Keys a text box lets its window take before the box itself sees them.
+enum class NavigationKey { Enter, Tab, BackTab };
+
 class TextBox final : public Control {
 public:
     using Control::Control;
+    // Enter, Tab and Shift+Tab: the handler returns true when it took the key. Without one,
+    // or when it declines, Tab moves the focus as usual and Enter in a multi-line box moves
+    // to the next control instead of opening a new line.
+    std::function<bool(NavigationKey)> Navigate;
     void layout(TextBoxProps p);
     std::string text() const;
     void setText(const std::string& text);

@@ -1,0 +1,122 @@
+#include "drills/common/worksheet.h"
+
+#include <algorithm>
+
+namespace drills {
+
+using namespace forms;
+
+Worksheet::Worksheet(Application& app, std::string name) : Form(app, std::move(name)) {}
+
+void Worksheet::BackToMenu() {
+    Show("Form1");
+    Unload();
+}
+
+value::Single Worksheet::DrawWhole(int count, int first) {
+    // The product is taken in single precision, like every other problem value.
+    const value::Single scaled = Rnd() * static_cast<value::Single>(count);
+    return static_cast<value::Single>(value::Int(scaled)) + static_cast<value::Single>(first);
+}
+
+ImageProps Worksheet::Bear(int left, int top) {
+    return {.Picture = "bear",
+            .At = {left, top, 1200, 1200},
+            .Description = "にこにこ している くまさん"};
+}
+
+LabelProps Worksheet::Title(std::string caption, Box at, Font font) {
+    return {.Caption = std::move(caption), .At = at, .Font = std::move(font), .BackColor = White};
+}
+
+ButtonProps Worksheet::SheetButton(std::string caption, int left, int top) {
+    return {.Caption = std::move(caption),
+            .At = {left, top, 855, 375},
+            .Font = Mincho(9, Bold),
+            .BackColor = ButtonBlue,
+            .Graphical = true};
+}
+
+void Worksheet::LayoutDateRow(const DateRow& at, const Font& font) {
+    const auto caption = [&](std::string text, Box box) {
+        return LabelProps{.Caption = std::move(text),
+                          .At = box,
+                          .Font = font,
+                          .BackColor = White,
+                          .Alignment = Align::Center};
+    };
+    MonthCaption.layout(caption("がつ", at.MonthCaption));
+    DayCaption.layout(caption("にち", at.DayCaption));
+    NameCaption.layout(caption("なまえ", at.NameCaption));
+    Text11.add(0, TextBoxProps{.At = at.Month, .Font = font, .Alignment = Align::Center});
+    Text11.add(1, TextBoxProps{.At = at.Day, .Font = font, .Alignment = Align::Center});
+    Text11.add(2, TextBoxProps{.At = at.Name, .Font = font});
+}
+
+void Worksheet::LayoutRule(int index, int x1, int y, int x2) {
+    Line1.add(index, LineProps{.X1 = x1, .Y1 = y, .X2 = x2, .Y2 = y, .BorderColor = Red,
+                               .BorderWidth = 2});
+}
+
+void Worksheet::layoutFrame(Frame& frame, std::initializer_list<OptionButton*> options,
+                            const OptionFrame& f) {
+    frame.layout({.Caption = f.Caption,
+                  .At = f.At,
+                  .Font = f.Font,
+                  .BackColor = f.BackColor,
+                  .ForeColor = f.ForeColor,
+                  .Visible = f.Visible});
+    auto option = options.begin();
+    for (size_t i = 0; i < f.Options.size() && option != options.end(); ++i, ++option) {
+        const Choice& c = f.Options[i];
+        (*option)->layout({.Caption = c.Caption,
+                           .At = c.At,
+                           .Font = f.OptionFont,
+                           .BackColor = c.BackColor,
+                           .Value = i == 0,
+                           .In = &frame});
+    }
+}
+
+void Worksheet::LayoutChoices(const OptionFrame& f) {
+    layoutFrame(Frame1, {&Option1, &Option2, &Option3, &Option4}, f);
+}
+
+void Worksheet::LayoutLevels(const OptionFrame& f) {
+    layoutFrame(Frame2, {&Option5, &Option6, &Option7}, f);
+}
+
+Worksheet::OptionFrame Worksheet::ThreeLevels(int left, int top) {
+    return {.Caption = "レベル",
+            .At = {left, top, 1215, 1335},
+            .Options = {{"ﾚﾍﾞﾙ１", {120, 240, 975, 285}},
+                        {"ﾚﾍﾞﾙ２", {120, 600, 975, 285}},
+                        {"ﾚﾍﾞﾙ３", {120, 960, 975, 255}}}};
+}
+
+int Worksheet::Level() const {
+    if (Option7.value()) return 3;
+    if (Option6.value()) return 2;
+    return 1;
+}
+
+void Worksheet::ChainAnswerBoxes(std::vector<TextBox*> inReadingOrder) {
+    answerChain_ = std::move(inReadingOrder);
+    const int n = int(answerChain_.size());
+    for (int at = 0; at < n; ++at) {
+        answerChain_[size_t(at)]->Navigate = [this, at, n](NavigationKey key) {
+            const int step = key == NavigationKey::BackTab ? -1 : 1;
+            // The next box that can take the focus; hidden or disabled boxes are passed over.
+            for (int k = 1; k <= n; ++k) {
+                TextBox* next = answerChain_[size_t(((at + step * k) % n + n) % n)];
+                if (next->loaded() && next->visible() && next->enabled()) {
+                    next->setFocus();
+                    return true;
+                }
+            }
+            return true; // no other box: the focus stays in this one
+        };
+    }
+}
+
+} // namespace drills

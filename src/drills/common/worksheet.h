@@ -1,0 +1,110 @@
+// Worksheet: what every drill window that looks like a printed sheet shares, whether or not it
+// runs the timed cycle: the date and name row, the red rules across the header, the two option
+// frames ("えらんでね" with Option1..Option4, the levels with Option5..Option7), the look of
+// titles, sheet buttons and the bear, the keyboard flow through the answer boxes, and the way
+// back to the menu. Each sheet places these with the Layout… helpers, at its own places and
+// with its own captions, and adds only its own controls and rules.
+//
+// It holds no problem, no score and no clock (DrillWindow adds the timed cycle).
+#pragma once
+
+#include "platform/forms/form.h"
+#include "platform/value/value.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace drills {
+
+class Worksheet : public forms::Form {
+public:
+    // The date and name row; the child may fill it in, no drill reads it.
+    forms::ControlArray<forms::TextBox> Text11{this}; // month (0), day (1), name (2)
+    forms::Label MonthCaption{this};                  // "がつ"
+    forms::Label DayCaption{this};                    // "にち"
+    forms::Label NameCaption{this};                   // "なまえ"
+    // The red rules across the header, indexed as each sheet numbers them.
+    forms::ControlArray<forms::Line> Line1{this};
+    // The choice frame ("えらんでね") and the level frame, on the sheets that have them.
+    forms::Frame Frame1{this};
+    forms::OptionButton Option1{this};
+    forms::OptionButton Option2{this};
+    forms::OptionButton Option3{this};
+    forms::OptionButton Option4{this};
+    forms::Frame Frame2{this};
+    forms::OptionButton Option5{this};
+    forms::OptionButton Option6{this};
+    forms::OptionButton Option7{this};
+
+    // The colours the worksheets share.
+    static constexpr forms::Color SheetGreen = 0x00C0FFC0;
+    static constexpr forms::Color ScorePink = 0x008080FF;
+    static constexpr forms::Color ButtonBlue = 0x00FFC0C0;
+    static constexpr forms::Color FrameTextBlue = 0x00C00000;
+
+protected:
+    Worksheet(forms::Application& app, std::string name);
+
+    // Back to the menu: the menu comes to the front (loaded again if it was closed), and this
+    // sheet closes.
+    void BackToMenu();
+    // Int(Rnd × count) + first: a whole number from first to first + count − 1.
+    value::Single DrawWhole(int count, int first);
+
+    // The looks the sheets share; each sheet gives the place.
+    static forms::ImageProps Bear(int left, int top);
+    // A sheet title: white, "ＭＳ Ｐ明朝" 12 pt bold unless the sheet says otherwise.
+    static forms::LabelProps Title(std::string caption, forms::Box at,
+                                   forms::Font font = forms::Mincho(12, forms::Bold));
+    // A graphical button on the sheet's blue, 855 x 375, "ＭＳ Ｐ明朝" 9 pt bold.
+    static forms::ButtonProps SheetButton(std::string caption, int left, int top);
+
+    // Places of the date and name row: the month box, "がつ", the day box, "にち", "なまえ"
+    // and the name box, all in one font.
+    struct DateRow {
+        forms::Box Month, MonthCaption, Day, DayCaption, NameCaption, Name;
+    };
+    void LayoutDateRow(const DateRow& at, const forms::Font& font);
+    // A red rule of width 2 across the header, Line1(index), from (x1, y) to (x2, y).
+    void LayoutRule(int index, int x1, int y, int x2);
+
+    // An option frame: its caption, place and colours, and its options in order (the first
+    // selected when the window opens). Places of options are in twips inside the frame.
+    struct Choice {
+        std::string Caption;
+        forms::Box At;
+        forms::Color BackColor = forms::White;
+    };
+    struct OptionFrame {
+        std::string Caption;
+        forms::Box At;
+        forms::Color BackColor = ButtonBlue;
+        forms::Color ForeColor = forms::SystemButtonText;
+        forms::Font Font = forms::Mincho(8.25);
+        forms::Font OptionFont = forms::Mincho(9, forms::Bold);
+        std::vector<Choice> Options;
+        bool Visible = true;
+    };
+    // Frame1 with Option1, Option2 … as many as the frame lists (at most four).
+    void LayoutChoices(const OptionFrame& f);
+    // Frame2 with Option5, Option6 … as many as the frame lists (at most three).
+    void LayoutLevels(const OptionFrame& f);
+    // The "レベル" frame most sheets have at (left, top): 1215 x 1335, ﾚﾍﾞﾙ１ (selected),
+    // ﾚﾍﾞﾙ２ and ﾚﾍﾞﾙ３ on white.
+    static OptionFrame ThreeLevels(int left, int top);
+    // The selected level of Frame2: 1, 2 or 3.
+    int Level() const;
+
+    // The answer boxes in reading order. Enter and Tab move to the next box that can take the
+    // focus, Shift+Tab to the one before; the last wraps to the first, so the keyboard never
+    // leaves the answers for a button where a stray key would draw a new sheet.
+    void ChainAnswerBoxes(std::vector<forms::TextBox*> inReadingOrder);
+
+private:
+    void layoutFrame(forms::Frame& frame, std::initializer_list<forms::OptionButton*> options,
+                     const OptionFrame& f);
+    std::vector<forms::TextBox*> answerChain_;
+};
+
+} // namespace drills
