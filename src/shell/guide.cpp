@@ -1,5 +1,7 @@
 #include "shell/guide.h"
 
+#include "shell/window_names.h"
+
 #include <array>
 #include <string_view>
 
@@ -134,7 +136,7 @@ Form12::Form12(Application& app) : Form(app, "Form12") {
 }
 
 void Form12::Command3_Click() {
-    Show("Form1");
+    Show(windows::Menu);
     Unload();
 }
 

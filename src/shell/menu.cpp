@@ -2,6 +2,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/value/value.h"
+#include "shell/window_names.h"
 
 #include <array>
 #include <string_view>
@@ -27,41 +28,41 @@ struct MenuEntry {
 
 // clang-format off
 constexpr std::array<MenuEntry, 10> MenuEntries{{
-    {0, 1560, "Form2", "ずすう", 1095, 255,
+    {0, 1560, windows::FigureDrill, "ずすう", 1095, 255,
      "色のちがう上下の図のたし算、ひき算、かけ算、わり算をする。      かけ算、わり算 の きほんをしる。",
      0x00FF00FF, 5175},
-    {1, 2040, "Form3", "九九", 1095, 255,
+    {1, 2040, windows::TimesTable, "九九", 1095, 255,
      " きほんの 九九から 、あなあき九九まで  ２年生で 一番たいせつな 九九を くりかえし れんしゅう しましょう。百ます九九も やろう。",
      0x00C00000, 5175},
-    {2, 2520, "Form4", "２年の たしざん", 1335, 255,
+    {2, 2520, windows::Addition, "２年の たしざん", 1335, 255,
      "たしざんの ひっ算の れんしゅう。くりあがり の たしざん、 じょじょに レベルを あげてね！  エレベーターたし算、百ますたし算も こうかてきです。",
      0x00000000, 5655},
-    {3, 3000, "Form5", "２年の ひきざん", 1575, 255,
+    {3, 3000, windows::Subtraction, "２年の ひきざん", 1575, 255,
      "ひき算の ひっ算の れんしゅう。くりさがり の ひき算、 じょじょに レベル        を あげてね！  エレベーターひき算、百ますひき算も こうかてきです。",
      0x000000C0, 5895},
-    {4, 3480, "Form6", "エレベーター", 1335, 255,
+    {4, 3480, windows::Elevator, "エレベーター", 1335, 255,
      "エレベーター式、 ６だんの たしざん、ひきざん。  レベル１　は   １年生レベルだよ！　　レベル２、３、に　チャレンジ　してね。　",
      0x00C00000, 5895},
-    {5, 3960, "Form7", "百ますけいさん", 1335, 255,
+    {5, 3960, windows::HundredCells, "百ますけいさん", 1335, 255,
      "百ます たし算、ひき算、計算 のうりょく アップに  さいてき です。     レベルに あわせて くりかえし  チャレンジすると ちからがつくよ！",
      0x00FF00FF, 5895},
-    {6, 4440, "Form8", "百ます　九九", 1335, 255,
+    {6, 4440, windows::HundredTimesTable, "百ます　九九", 1335, 255,
      "たし算九九で　九九の　いみを　しる。　九九計算は　レベルに　おうじて　　　　１のだん　から　じゅんに計算、レベルがあがると　じゅんばん　じゃないよ。　",
      SystemWindowText, 5895},
-    {7, 4920, "Form9", "時計", 1335, 255,
+    {7, 4920, windows::Clock, "時計", 1335, 255,
      "わたしの　1日で　時計を　早回しで　２４時間を　しる。　みじかい針で　時間あてる。　長い針で　何分か　あてよう。",
      SystemWindowText, 5895},
-    {8, 5400, "Form10", "百ますおうよう", 1335, 255,
+    {8, 5400, windows::WordProblems, "百ますおうよう", 1335, 255,
      "百ますでのおうようもんだい。  文の りかい力、自分で 考える力が つきます。 すきなところを クリックして、 毎日 １こ で いいから といてみよう。",
      SystemWindowText, 5895},
-    {9, 6000, "Form11", "ばいのかず     はんぶんのかず", 1455, 495,
+    {9, 6000, windows::DoublingHalving, "ばいのかず     はんぶんのかず", 1455, 495,
      "エレベーター式に かずを ばいに していくかず。  ぎゃくに かずを はんぶんに  していくかず を もとめます。",
      0x00C00000, 5895},
 }};
 // clang-format on
 
 constexpr int GuideIndex = 10; // Command1(10) "ガイド"
-constexpr std::string_view GuideWindow = "Form12";
+constexpr std::string_view GuideWindow = windows::Guide;
 
 std::string_view windowOf(int index) {
     return index == GuideIndex ? GuideWindow : MenuEntries.at(size_t(index)).Opens;

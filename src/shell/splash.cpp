@@ -1,5 +1,7 @@
 #include "shell/splash.h"
 
+#include "shell/window_names.h"
+
 #include "platform/forms/application.h"
 #include "platform/value/value.h"
 
@@ -66,7 +68,7 @@ void frmSplash::Form_KeyPress(int& /*KeyAscii*/) {
 }
 
 void frmSplash::Frame1_Click() {
-    Show("Form1");
+    Show(windows::Menu);
     Unload();
 }
 

@@ -8,16 +8,43 @@
 #include "shell/guide.h"
 #include "shell/menu.h"
 #include "shell/splash.h"
+#include "shell/window_names.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace shell {
 
+namespace {
+// Drills whose windows are not built yet: their menu entries open nothing.
+constexpr std::array<std::string_view, 7> NotBuiltYet{
+    windows::FigureDrill,       windows::TimesTable, windows::HundredCells,
+    windows::HundredTimesTable, windows::Clock,      windows::WordProblems,
+    windows::DoublingHalving};
+} // namespace
+
 void registerWindows(forms::Application& app) {
-    app.registerForm<frmSplash>("frmSplash");
-    app.registerForm<Form1>("Form1");
-    app.registerForm<Form12>("Form12");
-    app.registerForm<drills::Form4>("Form4");
-    app.registerForm<drills::Form5>("Form5");
-    app.registerForm<drills::Form6>("Form6");
+    using namespace windows;
+    app.registerForm<frmSplash>(std::string(Splash));
+    app.registerForm<Form1>(std::string(Menu));
+    app.registerForm<Form12>(std::string(Guide));
+    app.registerForm<drills::Form4>(std::string(Addition));
+    app.registerForm<drills::Form5>(std::string(Subtraction));
+    app.registerForm<drills::Form6>(std::string(Elevator));
+}
+
+std::vector<std::string> unregisteredWindows(const forms::Application& app) {
+    std::vector<std::string_view> expected;
+    for (std::string_view name : windows::All)
+        if (std::find(NotBuiltYet.begin(), NotBuiltYet.end(), name) == NotBuiltYet.end())
+            expected.push_back(name);
+    std::vector<std::string> missing = app.unregistered(expected);
+    // A drill that has been built must leave the list of unbuilt ones.
+    for (std::string_view name : NotBuiltYet)
+        if (app.hasForm(name))
+            missing.push_back(std::string(name) + " (built, yet listed as unbuilt)");
+    return missing;
 }
 
 } // namespace shell

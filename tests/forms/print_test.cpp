@@ -1,6 +1,7 @@
 // PrintForm against a real CUPS printer that writes PDF files, and with no printer at all.
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
+#include "platform/forms/print_spooler.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,8 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <arpa/inet.h>
 #include <chrono>
 #include <cstdlib>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace forms;
@@ -129,6 +135,8 @@ TEST_F(RealPrinter, PrintsTheWindowAtItsTrueSizeWithNoDialog) {
 
     const QFileInfoList before = pdfs();
     ASSERT_TRUE(app.form("Slip")->PrintForm());
+    ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(30)));
+    EXPECT_EQ(app.printer().lastOutcome(), PrintOutcome::Printed);
     QString pdf;
     ASSERT_TRUE(waitFor(
         [&] {
@@ -157,7 +165,7 @@ TEST_F(RealPrinter, PrintsTheWindowAtItsTrueSizeWithNoDialog) {
     QFile::remove(pdf);
 }
 
-TEST(NoPrinter, PrintFormDoesNothingAndReturnsAtOnce) {
+TEST(NoPrinter, PrintFormEndsAsNoPrinterAndReturnsAtOnce) {
     qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "a default printer was already known to this process";
@@ -165,9 +173,89 @@ TEST(NoPrinter, PrintFormDoesNothingAndReturnsAtOnce) {
     app.registerForm<Slip>("Slip");
     app.show("Slip");
     const auto t0 = std::chrono::steady_clock::now();
-    EXPECT_FALSE(app.form("Slip")->PrintForm());
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5)); // never blocks
+    EXPECT_TRUE(app.form("Slip")->PrintForm());
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+    ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(10)));
+    EXPECT_EQ(app.printer().lastOutcome(), PrintOutcome::NoPrinter);
     EXPECT_TRUE(app.form("Slip")->loaded());
+}
+
+// A window that counts its timer's ticks and its button's clicks.
+class Busy final : public Form {
+public:
+    Timer Timer1{this};
+    CommandButton Command1{this};
+    int Ticks = 0, Clicks = 0;
+    explicit Busy(Application& app) : Form(app, "Busy") {
+        window({.Caption = "いんさつ", .ClientWidth = 3000, .ClientHeight = 2000});
+        Timer1.layout({.Interval = 50});
+        Command1.layout({.Caption = "おす", .At = {120, 120, 855, 375}});
+        Timer1.Tick = [this] { ++Ticks; };
+        Command1.Click = [this] { ++Clicks; };
+    }
+};
+
+// A print server that takes the connection and never says a word: the listening socket's
+// backlog completes the handshake, and nothing ever reads or answers.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = 0;
+        socklen_t len = sizeof a;
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 ||
+            listen(fd_, 16) != 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        port_ = ntohs(a.sin_port);
+    }
+    ~SilentServer() {
+        if (fd_ >= 0) close(fd_);
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+TEST(HungPrintServer, TheProgramKeepsAnsweringAndTheJobEndsAsNoPrinter) {
+    // Left open until the process ends: the lookup it holds never returns, as with a real
+    // dead server, rather than waking up while the test program exits.
+    SilentServer& server = *new SilentServer;
+    ASSERT_NE(server.port(), 0);
+    qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(server.port()));
+    Application app{ClockMode::Real};
+    app.registerForm<Busy>("Busy");
+    app.show("Busy");
+    auto& w = app.get<Busy>("Busy");
+    app.printer().setLookupLimit(std::chrono::milliseconds(1500));
+
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_TRUE(w.PrintForm());
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
+    // Impatient presses while the first job waits start nothing more.
+    for (int n = 0; n < 3; ++n)
+        EXPECT_FALSE(w.PrintForm());
+
+    // Meanwhile the window answers clicks and its timer ticks.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+    while (std::chrono::steady_clock::now() < until) {
+        if (w.Clicks < 3) w.Command1.click();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(w.Clicks, 3);
+    EXPECT_GE(w.Ticks, 10);
+    EXPECT_TRUE(app.printer().busy()) << "the silent server answered after all";
+
+    ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(5)));
+    EXPECT_EQ(app.printer().lastOutcome(), PrintOutcome::NoPrinter);
+    // The server still holds the first lookup: the next press ends at once, starting no other.
+    EXPECT_TRUE(w.PrintForm());
+    ASSERT_TRUE(app.printer().waitIdle(std::chrono::milliseconds(500)));
+    EXPECT_EQ(app.printer().lastOutcome(), PrintOutcome::NoPrinter);
 }
 
 } // namespace

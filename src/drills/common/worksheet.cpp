@@ -1,5 +1,7 @@
 #include "drills/common/worksheet.h"
 
+#include "shell/window_names.h"
+
 #include <algorithm>
 
 namespace drills {
@@ -9,7 +11,7 @@ using namespace forms;
 Worksheet::Worksheet(Application& app, std::string name) : Form(app, std::move(name)) {}
 
 void Worksheet::BackToMenu() {
-    Show("Form1");
+    Show(windows::Menu);
     Unload();
 }
 
@@ -54,8 +56,9 @@ void Worksheet::LayoutDateRow(const DateRow& at, const Font& font) {
 }
 
 void Worksheet::LayoutRule(int index, int x1, int y, int x2) {
-    Line1.add(index, LineProps{.X1 = x1, .Y1 = y, .X2 = x2, .Y2 = y, .BorderColor = Red,
-                               .BorderWidth = 2});
+    Line1.add(
+        index,
+        LineProps{.X1 = x1, .Y1 = y, .X2 = x2, .Y2 = y, .BorderColor = Red, .BorderWidth = 2});
 }
 
 void Worksheet::layoutFrame(Frame& frame, std::initializer_list<OptionButton*> options,

@@ -1,6 +1,7 @@
 #include "platform/forms/application.h"
 
 #include "platform/forms/form.h"
+#include "platform/forms/print_spooler.h"
 #include "platform/forms/widgets.h"
 
 #include <QApplication>
@@ -80,6 +81,7 @@ private:
 
 struct Application::Impl {
     QElapsedTimer elapsed;
+    PrintSpooler printer;
     QTimer realTimer;
     std::unique_ptr<KeyPreviewFilter> keys;
     // The running animation, in real mode: when it began and how much time it has asked for.
@@ -142,11 +144,25 @@ bool Application::hasForm(std::string_view name) const {
     return factories_.count(name) != 0;
 }
 
+std::vector<std::string>
+Application::unregistered(const std::vector<std::string_view>& names) const {
+    std::vector<std::string> missing;
+    for (std::string_view n : names)
+        if (!hasForm(n)) missing.emplace_back(n);
+    return missing;
+}
+
 Form* Application::form(std::string_view name) {
     if (auto it = forms_.find(name); it != forms_.end()) return it->second.get();
     auto f = factories_.find(name);
-    if (f == factories_.end()) return nullptr;
+    if (f == factories_.end()) {
+        qWarning("no window named %.*s", int(name.size()), name.data());
+        return nullptr;
+    }
     auto made = f->second(*this);
+    // A window registered under one name but built with another would be found by neither.
+    if (made->name() != name)
+        throw std::logic_error("window " + made->name() + " registered as " + std::string(name));
     Form* raw = made.get();
     forms_.emplace(std::string(name), std::move(made));
     return raw;
@@ -255,6 +271,10 @@ void Application::dispatch(std::function<void()> handler) {
 }
 
 // ---- Time
+
+PrintSpooler& Application::printer() {
+    return impl_->printer;
+}
 
 long long Application::now() const {
     return mode_ == ClockMode::Virtual ? virtualNow_ : impl_->elapsed.elapsed();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@ namespace forms {
 
 class Form;
 class Timer;
+class PrintSpooler;
 
 enum class ClockMode {
     Real,    // timers follow the wall clock and frames are paced in real time
@@ -41,8 +43,15 @@ public:
         registerForm(std::move(name), [](Application& a) { return std::make_unique<T>(a); });
     }
     bool hasForm(std::string_view name) const;
+    // The names among these that no window was registered under.
+    std::vector<std::string> unregistered(const std::vector<std::string_view>& names) const;
     Form* form(std::string_view name); // nullptr when the program has no such window
-    template <class T> T& get(std::string_view name) { return dynamic_cast<T&>(*form(name)); }
+    // The window of that name as its class; throws std::logic_error when there is none.
+    template <class T> T& get(std::string_view name) {
+        Form* f = form(name);
+        if (!f) throw std::logic_error("no window named " + std::string(name));
+        return dynamic_cast<T&>(*f);
+    }
     bool isLoaded(std::string_view name) const;
     std::vector<std::string> loadedForms() const;
 
@@ -78,6 +87,9 @@ public:
     void setTitle(std::string t) { title_ = std::move(t); }
 
     ClockMode mode() const { return mode_; }
+
+    // Where PrintForm sends its jobs.
+    PrintSpooler& printer();
 
 private:
     friend class Form;

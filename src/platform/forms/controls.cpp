@@ -251,7 +251,8 @@ private:
 QWidget* TextBox::create(QWidget* parent) {
     QWidget* w;
     if (p_.MultiLine) {
-        auto* e = new ClickableTextEdit(parent, [this] { raiseClick(); }, *this);
+        auto* e = new ClickableTextEdit(
+            parent, [this] { raiseClick(); }, *this);
         e->setAcceptRichText(false);
         e->setTabChangesFocus(true);
         e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -262,7 +263,8 @@ QWidget* TextBox::create(QWidget* parent) {
         e->document()->setDefaultTextOption(opt);
         w = e;
     } else {
-        auto* e = new ClickableLineEdit(parent, [this] { raiseClick(); }, *this);
+        auto* e = new ClickableLineEdit(
+            parent, [this] { raiseClick(); }, *this);
         e->setAlignment(horizontal(p_.Alignment) | Qt::AlignVCenter);
         e->setTextMargins(0, 0, 0, 0);
         w = e;
@@ -310,7 +312,9 @@ void CommandButton::layout(ButtonProps p) {
 }
 
 QWidget* CommandButton::create(QWidget* parent) {
-    auto* w = new QPushButton(toQString(p_.Caption), parent);
+    QPushButton* w =
+        p_.Graphical ? new GraphicalButton(toQString(p_.Caption), parent, toQColor(p_.BackColor))
+                     : new QPushButton(toQString(p_.Caption), parent);
     w->setFont(toQFont(p_.Font));
     w->setAutoDefault(false);
     w->setFocusPolicy(Qt::StrongFocus);

@@ -1,12 +1,10 @@
 #include "platform/forms/form.h"
 
 #include "platform/forms/application.h"
+#include "platform/forms/print_spooler.h"
 #include "platform/forms/widgets.h"
 
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 
 namespace forms {
@@ -157,30 +155,15 @@ void Form::Print(std::string_view text) {
 
 bool Form::PrintForm() {
     if (!window_) return false;
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return false; // no printer: nothing to do, and nothing to wait for
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setDocName(toQString(app_.title()));
-    // Every window fits a portrait sheet, and CUPS turns landscape pages round.
-    printer.setPageOrientation(QPageLayout::Portrait);
-    // Rendered at three times the screen's density, so text stays sharp on paper.
-    QPixmap image(window_->size() * 3);
+    // The picture is taken now, as the window stands; finding the printer and printing run
+    // off the event thread, so a print server that never answers freezes nothing.
+    QPixmap image(window_->size() * 3); // three times the screen's density: sharp on paper
     image.setDevicePixelRatio(3);
     window_->render(&image);
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    // True size: 1440 twips to the inch at the printer's own resolution.
-    const double dpi = printer.resolution();
-    QRectF target(0, 0, props_.ClientWidth * dpi / 1440.0, props_.ClientHeight * dpi / 1440.0);
-    // Centred across the sheet, half an inch from the top, never in the unprintable edge.
-    const QRect paper = printer.pageLayout().fullRectPixels(int(dpi));
-    const QRect printable = printer.pageLayout().paintRectPixels(int(dpi));
-    target.moveTo(std::max<double>(printable.left(), (paper.width() - target.width()) / 2),
-                  std::max<double>(printable.top(), dpi / 2));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(target, image, QRectF(QPointF(0, 0), QSizeF(image.size())));
-    return painter.end();
+    return app_.printer().submit({.Image = image.toImage(),
+                                  .WidthTwips = double(props_.ClientWidth),
+                                  .HeightTwips = double(props_.ClientHeight),
+                                  .DocName = toQString(app_.title())});
 }
 
 void Form::Pace(double milliseconds) {

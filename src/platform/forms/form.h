@@ -55,7 +55,8 @@ public:
     long long drawnPoints() const { return points_; }
 
     // Sends the window's client area to the default printer at its true size, with no
-    // dialog. Returns false when there is no printer or the job could not start.
+    // dialog, without waiting for the printer. False when the window is not loaded or a
+    // print is still under way; how a job ended is the application's printer().
     bool PrintForm();
 
     // A long handler calls this to say its animation has advanced by the given milliseconds

@@ -236,6 +236,46 @@ void FrameWidget::paintEvent(QPaintEvent*) {
     }
 }
 
+// ---- Graphical button
+
+GraphicalButton::GraphicalButton(const QString& caption, QWidget* parent, QColor face)
+    : QPushButton(caption, parent), face_(face) {}
+
+void GraphicalButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect();
+    const bool sunken = isDown() || isChecked();
+    p.fillRect(r, face_);
+    // A two-pixel edge: light above and left, dark below and right; swapped while pressed.
+    const QColor light(255, 255, 255), mid = face_.darker(150), dark(0x40, 0x40, 0x40);
+    const auto edge = [&](const QRect& box, const QColor& topLeft, const QColor& bottomRight) {
+        p.setPen(topLeft);
+        p.drawLine(box.topLeft(), box.topRight());
+        p.drawLine(box.topLeft(), box.bottomLeft());
+        p.setPen(bottomRight);
+        p.drawLine(box.bottomLeft(), box.bottomRight());
+        p.drawLine(box.topRight(), box.bottomRight());
+    };
+    const QRect outer = r.adjusted(0, 0, -1, -1), inner = r.adjusted(1, 1, -2, -2);
+    if (sunken) {
+        edge(outer, dark, light);
+        edge(inner, mid, face_);
+    } else {
+        edge(outer, light, dark);
+        edge(inner, face_, mid);
+    }
+    QRect text = r.adjusted(3, 2, -3, -2);
+    if (sunken) text.translate(1, 1);
+    p.setFont(font());
+    p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : mid);
+    p.drawText(text, int(Qt::AlignCenter | Qt::TextWordWrap), this->text());
+    if (hasFocus()) {
+        QPen dots(QColor(0, 0, 0), 1, Qt::DotLine);
+        p.setPen(dots);
+        p.drawRect(r.adjusted(3, 3, -4, -4));
+    }
+}
+
 // ---- Line
 
 LineWidget::LineWidget(QWidget* parent) : QWidget(parent) {

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
@@ -86,6 +87,19 @@ protected:
 private:
     std::function<void()> onClick_;
     ClickTracker tracker_;
+};
+
+// A command button in graphical style: its face is its back colour, flat, with a raised
+// edge that sinks while pressed and a dotted focus rectangle, as a child expects of a button.
+class GraphicalButton final : public QPushButton {
+public:
+    GraphicalButton(const QString& caption, QWidget* parent, QColor face);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QColor face_;
 };
 
 class LineWidget final : public QWidget {

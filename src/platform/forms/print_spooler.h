@@ -1,0 +1,52 @@
+// PrintSpooler: sends a window's image to the default printer away from the event thread.
+// Looking up the default printer talks to the print server, and a server that accepts the
+// connection and never answers would otherwise freeze every window for minutes. The image is
+// taken on the event thread; the lookup and the printing run on a worker, and a lookup that
+// does not answer within the limit counts as no printer. One job at a time: a press while a
+// job is under way is dropped, so impatient presses never pile up copies.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+
+namespace forms {
+
+enum class PrintOutcome { None, Printed, NoPrinter, Failed };
+
+struct PrintJob {
+    QImage Image;          // the window's client area, at any density
+    double WidthTwips = 0; // its true size on paper
+    double HeightTwips = 0;
+    QString DocName;
+};
+
+class PrintSpooler {
+public:
+    explicit PrintSpooler(std::chrono::milliseconds lookupLimit = std::chrono::seconds(5));
+    ~PrintSpooler();
+    PrintSpooler(const PrintSpooler&) = delete;
+    PrintSpooler& operator=(const PrintSpooler&) = delete;
+
+    // Starts the job on a worker; false when a job is already under way.
+    bool submit(PrintJob job);
+    bool busy() const;
+    // True while a printer lookup is still inside the print server's library (a server that
+    // never answers keeps it there for good).
+    bool lookupPending() const;
+    // How the last finished job ended.
+    PrintOutcome lastOutcome() const;
+    // Waits until no job is under way, at most the given time; true when idle.
+    bool waitIdle(std::chrono::milliseconds limit) const;
+    // How long a printer lookup may take before it counts as no printer.
+    void setLookupLimit(std::chrono::milliseconds limit);
+
+    struct State; // shared with the worker of a running job
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+} // namespace forms
