@@ -1,5 +1,7 @@
 #include "shell/workbook.h"
 
+#include "drills/multiplication/doubling.h"
+#include "drills/multiplication/figure_drill.h"
 #include "drills/written/addition.h"
 #include "drills/written/elevator.h"
 #include "drills/written/subtraction.h"
@@ -15,9 +17,11 @@ void registerWindows(forms::Application& app) {
     app.registerForm<frmSplash>("frmSplash");
     app.registerForm<Form1>("Form1");
     app.registerForm<Form12>("Form12");
+    app.registerForm<drills::Form2>("Form2");
     app.registerForm<drills::Form4>("Form4");
     app.registerForm<drills::Form5>("Form5");
     app.registerForm<drills::Form6>("Form6");
+    app.registerForm<drills::Form11>("Form11");
 }
 
 } // namespace shell
