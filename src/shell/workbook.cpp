@@ -1,5 +1,7 @@
 #include "shell/workbook.h"
 
+#include "drills/multiplication/doubling.h"
+#include "drills/multiplication/figure_drill.h"
 #include "drills/written/addition.h"
 #include "drills/written/elevator.h"
 #include "drills/written/subtraction.h"
@@ -18,10 +20,9 @@ namespace shell {
 
 namespace {
 // Drills whose windows are not built yet: their menu entries open nothing.
-constexpr std::array<std::string_view, 7> NotBuiltYet{
-    windows::FigureDrill,       windows::TimesTable, windows::HundredCells,
-    windows::HundredTimesTable, windows::Clock,      windows::WordProblems,
-    windows::DoublingHalving};
+constexpr std::array<std::string_view, 5> NotBuiltYet{windows::TimesTable, windows::HundredCells,
+                                                      windows::HundredTimesTable, windows::Clock,
+                                                      windows::WordProblems};
 } // namespace
 
 void registerWindows(forms::Application& app) {
@@ -32,6 +33,8 @@ void registerWindows(forms::Application& app) {
     app.registerForm<drills::Form4>(std::string(Addition));
     app.registerForm<drills::Form5>(std::string(Subtraction));
     app.registerForm<drills::Form6>(std::string(Elevator));
+    app.registerForm<drills::Form2>(std::string(FigureDrill));
+    app.registerForm<drills::Form11>(std::string(DoublingHalving));
 }
 
 std::vector<std::string> unregisteredWindows(const forms::Application& app) {
