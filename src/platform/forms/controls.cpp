@@ -310,7 +310,7 @@ void CommandButton::layout(ButtonProps p) {
 }
 
 QWidget* CommandButton::create(QWidget* parent) {
-    auto* w = new QPushButton(toQString(p_.Caption), parent);
+    auto* w = new ButtonWidget(toQString(p_.Caption), parent);
     w->setFont(toQFont(p_.Font));
     w->setAutoDefault(false);
     w->setFocusPolicy(Qt::StrongFocus);
@@ -341,7 +341,7 @@ void OptionButton::layout(OptionProps p) {
 }
 
 QWidget* OptionButton::create(QWidget* parent) {
-    auto* w = new QRadioButton(toQString(p_.Caption), parent);
+    auto* w = new OptionWidget(toQString(p_.Caption), parent);
     w->setFont(toQFont(p_.Font));
     setColors(w, p_.BackColor, p_.ForeColor, true);
     w->setGeometry(pixelRect(p_.At));

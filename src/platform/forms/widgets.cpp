@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStylePainter>
 
 #include <cmath>
 
@@ -179,6 +181,55 @@ QStringList linesBrokenAtBlanks(const QString& text, const QFontMetrics& fm, int
         lines << line;
     }
     return lines;
+}
+
+// ---- Buttons whose caption breaks over lines
+
+namespace {
+// The caption's lines across room, the block centred in the widget's height.
+void drawBrokenCaption(QPainter& p, const QWidget& w, const QRect& room, const QString& text,
+                       Qt::Alignment h, QPalette::ColorRole role) {
+    const QFontMetrics fm(w.font());
+    const QStringList lines = linesBrokenAtBlanks(text, fm, room.width());
+    p.setFont(w.font());
+    p.setPen(w.palette().color(w.isEnabled() ? QPalette::Active : QPalette::Disabled, role));
+    const int height = int(lines.size() - 1) * fm.lineSpacing() + fm.height();
+    int y = (w.height() - height) / 2;
+    for (const QString& line : lines) {
+        p.drawText(QRect(room.left(), y, room.width(), fm.height()), int(h | Qt::AlignTop), line);
+        y += fm.lineSpacing();
+    }
+}
+} // namespace
+
+void ButtonWidget::paintEvent(QPaintEvent* e) {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+    if (fontMetrics().horizontalAdvance(opt.text) <= room.width()) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    const QString caption = opt.text;
+    opt.text.clear();
+    QStylePainter p(this);
+    p.drawControl(QStyle::CE_PushButton, opt);
+    drawBrokenCaption(p, *this, room, caption, Qt::AlignHCenter, QPalette::ButtonText);
+}
+
+void OptionWidget::paintEvent(QPaintEvent* e) {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QRect room = style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, this);
+    if (fontMetrics().horizontalAdvance(opt.text) <= room.width()) {
+        QRadioButton::paintEvent(e);
+        return;
+    }
+    const QString caption = opt.text;
+    opt.text.clear();
+    QStylePainter p(this);
+    p.drawControl(QStyle::CE_RadioButton, opt);
+    drawBrokenCaption(p, *this, room, caption, Qt::AlignLeft, QPalette::WindowText);
 }
 
 void LabelWidget::setCaptionText(const QString& text) {
