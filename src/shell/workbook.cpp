@@ -1,5 +1,6 @@
 #include "shell/workbook.h"
 
+#include "drills/multiplication/times_table.h"
 #include "drills/written/addition.h"
 #include "drills/written/elevator.h"
 #include "drills/written/subtraction.h"
@@ -15,6 +16,7 @@ void registerWindows(forms::Application& app) {
     app.registerForm<frmSplash>("frmSplash");
     app.registerForm<Form1>("Form1");
     app.registerForm<Form12>("Form12");
+    app.registerForm<drills::Form3>("Form3");
     app.registerForm<drills::Form4>("Form4");
     app.registerForm<drills::Form5>("Form5");
     app.registerForm<drills::Form6>("Form6");
