@@ -193,11 +193,14 @@ void drawBrokenCaption(QPainter& p, const QWidget& w, const QRect& room, const Q
     const QStringList lines = linesBrokenAtBlanks(text, fm, room.width());
     p.setFont(w.font());
     p.setPen(w.palette().color(w.isEnabled() ? QPalette::Active : QPalette::Disabled, role));
-    const int height = int(lines.size() - 1) * fm.lineSpacing() + fm.height();
+    // Lines one em apart: the layouts' buttons are two lines of their font high, with no room
+    // for the font's own leading.
+    const int step = w.font().pixelSize() > 0 ? w.font().pixelSize() : fm.lineSpacing();
+    const int height = int(lines.size() - 1) * step + fm.height();
     int y = (w.height() - height) / 2;
     for (const QString& line : lines) {
         p.drawText(QRect(room.left(), y, room.width(), fm.height()), int(h | Qt::AlignTop), line);
-        y += fm.lineSpacing();
+        y += step;
     }
 }
 } // namespace
