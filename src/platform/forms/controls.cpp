@@ -312,9 +312,9 @@ void CommandButton::layout(ButtonProps p) {
 }
 
 QWidget* CommandButton::create(QWidget* parent) {
-    QPushButton* w =
-        p_.Graphical ? new GraphicalButton(toQString(p_.Caption), parent, toQColor(p_.BackColor))
-                     : new QPushButton(toQString(p_.Caption), parent);
+    QPushButton* w = p_.Graphical ? static_cast<QPushButton*>(new GraphicalButton(
+                                        toQString(p_.Caption), parent, toQColor(p_.BackColor)))
+                                  : new ButtonWidget(toQString(p_.Caption), parent);
     w->setFont(toQFont(p_.Font));
     w->setAutoDefault(false);
     w->setFocusPolicy(Qt::StrongFocus);
@@ -322,6 +322,7 @@ QWidget* CommandButton::create(QWidget* parent) {
         QPalette pal = w->palette();
         pal.setColor(QPalette::Button, toQColor(p_.BackColor));
         pal.setColor(QPalette::ButtonText, QColor(0, 0, 0));
+        pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
         w->setPalette(pal);
     }
     w->setEnabled(p_.Enabled);
@@ -345,7 +346,7 @@ void OptionButton::layout(OptionProps p) {
 }
 
 QWidget* OptionButton::create(QWidget* parent) {
-    auto* w = new QRadioButton(toQString(p_.Caption), parent);
+    auto* w = new OptionWidget(toQString(p_.Caption), parent);
     w->setFont(toQFont(p_.Font));
     setColors(w, p_.BackColor, p_.ForeColor, true);
     w->setGeometry(pixelRect(p_.At));

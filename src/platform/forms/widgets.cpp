@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStylePainter>
 
 #include <cmath>
 
@@ -181,6 +183,58 @@ QStringList linesBrokenAtBlanks(const QString& text, const QFontMetrics& fm, int
     return lines;
 }
 
+// ---- Buttons whose caption breaks over lines
+
+namespace {
+// The caption's lines across room, the block centred in the widget's height.
+void drawBrokenCaption(QPainter& p, const QWidget& w, const QRect& room, const QString& text,
+                       Qt::Alignment h, QPalette::ColorRole role) {
+    const QFontMetrics fm(w.font());
+    const QStringList lines = linesBrokenAtBlanks(text, fm, room.width());
+    p.setFont(w.font());
+    p.setPen(w.palette().color(w.isEnabled() ? QPalette::Active : QPalette::Disabled, role));
+    // Lines one em apart: the layouts' buttons are two lines of their font high, with no room
+    // for the font's own leading.
+    const int step = w.font().pixelSize() > 0 ? w.font().pixelSize() : fm.lineSpacing();
+    const int height = int(lines.size() - 1) * step + fm.height();
+    int y = (w.height() - height) / 2;
+    for (const QString& line : lines) {
+        p.drawText(QRect(room.left(), y, room.width(), fm.height()), int(h | Qt::AlignTop), line);
+        y += step;
+    }
+}
+} // namespace
+
+void ButtonWidget::paintEvent(QPaintEvent* e) {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+    if (fontMetrics().horizontalAdvance(opt.text) <= room.width()) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    const QString caption = opt.text;
+    opt.text.clear();
+    QStylePainter p(this);
+    p.drawControl(QStyle::CE_PushButton, opt);
+    drawBrokenCaption(p, *this, room, caption, Qt::AlignHCenter, QPalette::ButtonText);
+}
+
+void OptionWidget::paintEvent(QPaintEvent* e) {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QRect room = style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, this);
+    if (fontMetrics().horizontalAdvance(opt.text) <= room.width()) {
+        QRadioButton::paintEvent(e);
+        return;
+    }
+    const QString caption = opt.text;
+    opt.text.clear();
+    QStylePainter p(this);
+    p.drawControl(QStyle::CE_RadioButton, opt);
+    drawBrokenCaption(p, *this, room, caption, Qt::AlignLeft, QPalette::WindowText);
+}
+
 void LabelWidget::setCaptionText(const QString& text) {
     setText(text);
     if (!autoSize_) return;
@@ -264,11 +318,16 @@ void GraphicalButton::paintEvent(QPaintEvent*) {
         edge(outer, light, dark);
         edge(inner, face_, mid);
     }
-    QRect text = r.adjusted(3, 2, -3, -2);
-    if (sunken) text.translate(1, 1);
+    QRect room = r.adjusted(3, 2, -3, -2);
+    if (sunken) room.translate(1, 1);
     p.setFont(font());
-    p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : mid);
-    p.drawText(text, int(Qt::AlignCenter | Qt::TextWordWrap), this->text());
+    if (fontMetrics().horizontalAdvance(text()) <= room.width()) {
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::ButtonText));
+        p.drawText(room, int(Qt::AlignCenter), text());
+    } else {
+        drawBrokenCaption(p, *this, room, text(), Qt::AlignHCenter, QPalette::ButtonText);
+    }
     if (hasFocus()) {
         QPen dots(QColor(0, 0, 0), 1, Qt::DotLine);
         p.setPen(dots);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 
 #include <functional>
@@ -74,6 +75,26 @@ private:
 // spaces), which the break swallows; a run of text wider than a line is cut where it must be.
 // Line feeds always break.
 QStringList linesBrokenAtBlanks(const QString& text, const QFontMetrics& fm, int width);
+
+// A button or an option button whose caption is wider than the room beside its face breaks
+// the caption over lines (at blanks, else where it must), centred in its height, as the
+// layouts' captions expect ("つぎの　　ページ" on a narrow button). A caption that fits is
+// painted by the style as usual.
+class ButtonWidget final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+class OptionWidget final : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
 
 class FrameWidget final : public QGroupBox {
 public:
