@@ -1,5 +1,6 @@
 #include "shell/workbook.h"
 
+#include "drills/applied/word_grid.h"
 #include "drills/multiplication/doubling.h"
 #include "drills/multiplication/figure_drill.h"
 #include "drills/written/addition.h"
@@ -20,9 +21,8 @@ namespace shell {
 
 namespace {
 // Drills whose windows are not built yet: their menu entries open nothing.
-constexpr std::array<std::string_view, 5> NotBuiltYet{windows::TimesTable, windows::HundredCells,
-                                                      windows::HundredTimesTable, windows::Clock,
-                                                      windows::WordProblems};
+constexpr std::array<std::string_view, 4> NotBuiltYet{windows::TimesTable, windows::HundredCells,
+                                                      windows::HundredTimesTable, windows::Clock};
 } // namespace
 
 void registerWindows(forms::Application& app) {
@@ -35,6 +35,7 @@ void registerWindows(forms::Application& app) {
     app.registerForm<drills::Form6>(std::string(Elevator));
     app.registerForm<drills::Form2>(std::string(FigureDrill));
     app.registerForm<drills::Form11>(std::string(DoublingHalving));
+    app.registerForm<drills::Form10>(std::string(WordProblems));
 }
 
 std::vector<std::string> unregisteredWindows(const forms::Application& app) {
