@@ -2,10 +2,16 @@
 // by the mouse, where the drawn operands go, grading with corrections written into the boxes,
 // and the keyboard's way through the grid.
 #include "drills/applied/word_grid_fixture.h"
+#include "platform/forms/widgets.h"
 #include "shell/mouse.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QWidget>
 
 using namespace drilltest;
@@ -185,6 +191,32 @@ TEST_F(WordGrid, OnlyTheMouseDrawsAProblemNotTheKeyboard) {
             if (r != 1 || c != 0) {
                 EXPECT_EQ(w.ExpectedAnswer[size_t(r - 1)][size_t(c)], 0);
             }
+}
+
+TEST_F(WordGrid, EveryProblemFitsTheProblemBoxWithItsLongestNumbers) {
+    Form10& w = sheet();
+    auto* box = static_cast<QLabel*>(w.Label3.widget());
+    const QFontMetrics fm(box->font());
+    const QRect room = box->contentsRect();
+    for (int r = 1; r <= 10; ++r)
+        for (int c = 0; c < 10; ++c) {
+            SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));
+            clickCell(w, r, c, {RndMax, RndMax});
+            const QStringList lines = forms::linesBrokenAtBlanks(box->text(), fm, room.width());
+            EXPECT_LE((lines.size() - 1) * fm.lineSpacing() + fm.height(), room.height())
+                << box->text().toStdString();
+        }
+}
+
+TEST_F(WordGrid, TheLongestAnswersStayOnOneLineOfTheirCell) {
+    Form10& w = sheet();
+    clickCell(w, 10, 1, {RndMax, RndMax});
+    ASSERT_EQ(w.ExpectedAnswer[9][1], 20400);
+    w.Command3.click();
+    auto* cell = static_cast<QTextEdit*>(w.Cell(10, 1).widget());
+    EXPECT_EQ(cell->toPlainText().toStdString(), "20400");
+    cell->document()->size(); // laid out now
+    EXPECT_EQ(cell->document()->firstBlock().layout()->lineCount(), 1);
 }
 
 TEST_F(WordGrid, CellsNeverClickedSinceTheStartExpectZero) {
