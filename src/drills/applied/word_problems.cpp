@@ -9,8 +9,9 @@ using enum Formula;
 constexpr Operand A = Operand::A;
 constexpr Operand B = Operand::B;
 
-// Row by row, column 0 to 9 in each row. Each operand's draw, the text as it reads with A and
-// B where the numbers stand (spaces ordinary and ideographic as they stand), and the answer.
+// Row by row, column 0 to 9 in each row: each operand's draw, IntRnd(k, b) for Int(Rnd × k) + b;
+// the text as it reads, with A and B where the numbers stand (ordinary and ideographic spaces
+// as they stand); and the formula of the answer.
 // clang-format off
 constexpr WordProblem Problems[GridSize * GridSize] = {
     // Row 1
@@ -293,7 +294,7 @@ constexpr WordProblem Problems[GridSize * GridSize] = {
      .Text = {"５００円　を　", A, "まい、　５０円を　", B, "まい、　５円を　", B, "まい、　もっています、　なん円　ありますか？"},
      .Answer = FiveHundredAPlusFiftyBPlusFiveB},
     // Row 10
-    {.A = IntRnd(11, 1), .B = IntRnd(6, 1),  // column 0
+    {.A = IntRnd(11, 1), .B = IntRnd(6, 1),  // column 0, its text ends with a straight double quote
      .Text = {"時計の　短いはりが　午前　", A, " から 午後　", B, " へと　すすみました。なんじかん　たちましたか？", "\""},
      .Answer = TwelveMinusAPlusB},
     {.A = IntRnd(15, 1), .B = IntRnd(9, 1),  // column 1
@@ -346,90 +347,51 @@ std::string ProblemText(const WordProblem& p, value::Single a, value::Single b) 
 }
 
 value::Single ExpectedAnswerOf(Formula f, value::Single A, value::Single B) {
+    // clang-format off
     switch (f) {
-    case AItself:
-        return A;
-    case APlusB:
-        return A + B;
-    case APlusBPlus5:
-        return A + B + 5;
-    case APlusBMinus2:
-        return A + B - 2;
-    case APlusBMinus7:
-        return A + B - 7;
-    case APlusBMinus18:
-        return A + B - 18;
-    case AMinusB:
-        return A - B;
-    case AMinusBPlus7:
-        return A - B + 7;
-    case AMinusBMinus5:
-        return A - B - 5;
-    case BMinusA:
-        return B - A;
-    case LargerMinusSmaller:
-        return A > B ? A - B : B - A;
-    case AMinusTwoB:
-        return A - 2 * B;
-    case AMinusThreeB:
-        return A - 3 * B;
-    case AMinusFiveB:
-        return A - 5 * B;
-    case ATimesB:
-        return A * B;
-    case ATimesBMinus3:
-        return A * B - 3;
-    case ATimesBMinus5:
-        return A * B - 5;
-    case ATimesBMinus6:
-        return A * B - 6;
-    case ATimesBMinusA:
-        return A * B - A;
-    case ATimesBMinusOneMinus3:
-        return A * (B - 1) - 3;
-    case ATimesBPlusThree:
-        return A * (B + 3);
-    case APlusBTimesFour:
-        return (A + B) * 4;
-    case HundredMinusA:
-        return 100 - A;
-    case HundredMinusATimesB:
-        return 100 - A * B;
-    case TwelveMinusAPlusB:
-        return 12 - A + B;
-    case TwentyNinePlusBMinusA:
-        return 29 + B - A;
-    case TwoAPlusB:
-        return 2 * A + B;
-    case TwoAPlusTwoB:
-        return 2 * A + 2 * B;
-    case ThreeA:
-        return 3 * A;
-    case FiveAPlusB:
-        return 5 * A + B;
-    case FiftyA:
-        return 50 * A;
-    case HundredA:
-        return 100 * A;
-    case TenAPlusFiveB:
-        return 10 * A + 5 * B;
-    case TenAPlusFiveBPlusB:
-        return 10 * A + 5 * B + B;
-    case FiftyAPlusTenB:
-        return 50 * A + 10 * B;
-    case HundredAPlusFiftyB:
-        return 100 * A + 50 * B;
-    case HundredAPlusTenBPlusB:
-        return 100 * A + 10 * B + B;
-    case HundredAPlusFiftyBPlusFiveB:
-        return 100 * A + 50 * B + 5 * B;
-    case FiveHundredAPlusFiftyBPlusFiveB:
-        return 500 * A + 50 * B + 5 * B;
-    case FiveHundredAPlusHundredBPlusFiftyB:
-        return 500 * A + 100 * B + 50 * B;
-    case ThousandAPlusFiveHundredBPlusHundredB:
-        return 1000 * A + 500 * B + 100 * B;
+    case AItself: return A;
+    case APlusB: return A + B;
+    case APlusBPlus5: return A + B + 5;
+    case APlusBMinus2: return A + B - 2;
+    case APlusBMinus7: return A + B - 7;
+    case APlusBMinus18: return A + B - 18;
+    case AMinusB: return A - B;
+    case AMinusBPlus7: return A - B + 7;
+    case AMinusBMinus5: return A - B - 5;
+    case BMinusA: return B - A;
+    case LargerMinusSmaller: return A > B ? A - B : B - A;
+    case AMinusTwoB: return A - 2 * B;
+    case AMinusThreeB: return A - 3 * B;
+    case AMinusFiveB: return A - 5 * B;
+    case ATimesB: return A * B;
+    case ATimesBMinus3: return A * B - 3;
+    case ATimesBMinus5: return A * B - 5;
+    case ATimesBMinus6: return A * B - 6;
+    case ATimesBMinusA: return A * B - A;
+    case ATimesBMinusOneMinus3: return A * (B - 1) - 3;
+    case ATimesBPlusThree: return A * (B + 3);
+    case APlusBTimesFour: return (A + B) * 4;
+    case HundredMinusA: return 100 - A;
+    case HundredMinusATimesB: return 100 - A * B;
+    case TwelveMinusAPlusB: return 12 - A + B;
+    case TwentyNinePlusBMinusA: return 29 + B - A;
+    case TwoAPlusB: return 2 * A + B;
+    case TwoAPlusTwoB: return 2 * A + 2 * B;
+    case ThreeA: return 3 * A;
+    case FiveAPlusB: return 5 * A + B;
+    case FiftyA: return 50 * A;
+    case HundredA: return 100 * A;
+    case TenAPlusFiveB: return 10 * A + 5 * B;
+    case TenAPlusFiveBPlusB: return 10 * A + 5 * B + B;
+    case FiftyAPlusTenB: return 50 * A + 10 * B;
+    case HundredAPlusFiftyB: return 100 * A + 50 * B;
+    case HundredAPlusTenBPlusB: return 100 * A + 10 * B + B;
+    case HundredAPlusFiftyBPlusFiveB: return 100 * A + 50 * B + 5 * B;
+    case FiveHundredAPlusFiftyBPlusFiveB: return 500 * A + 50 * B + 5 * B;
+    case FiveHundredAPlusHundredBPlusFiftyB: return 500 * A + 100 * B + 50 * B;
+    case ThousandAPlusFiveHundredBPlusHundredB: return 1000 * A + 500 * B + 100 * B;
     }
+    // clang-format on
     return 0;
 }
 
