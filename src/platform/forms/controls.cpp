@@ -254,6 +254,9 @@ QWidget* TextBox::create(QWidget* parent) {
         auto* e = new ClickableTextEdit(
             parent, [this] { raiseClick(); }, *this);
         e->setAcceptRichText(false);
+        // A number a little wider than its box stays on one line instead of losing its last
+        // digit to a second line out of sight; only blanks start a new line.
+        e->setWordWrapMode(QTextOption::WordWrap);
         e->setTabChangesFocus(true);
         e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
