@@ -225,6 +225,21 @@ TEST_F(RuntimeTest, VirtualTimersFireInTimeOrderWhileEnabledAndLoaded) {
     EXPECT_TRUE(s.Log.empty());
 }
 
+// A tick that sets its timer's interval (again, or anew) counts the next one from when it was
+// due, not from when it ran: however long its handler takes, the ticks keep their pace.
+TEST_F(RuntimeTest, ATickThatSetsItsOwnIntervalKeepsItsPace) {
+    Sheet& s = sheet();
+    s.Slow.setEnabled(false);
+    s.Fast.Tick = [&] {
+        s.Log.push_back("fast@" + std::to_string(app.now()));
+        app.advance(7); // the handler's own running time
+        s.Fast.setInterval(100);
+    };
+    s.Fast.setEnabled(true); // 300 ms to the first tick
+    app.advance(650);
+    EXPECT_EQ(s.Log, (std::vector<std::string>{"fast@300", "fast@400", "fast@500", "fast@600"}));
+}
+
 TEST_F(RuntimeTest, AClickDuringARunningHandlerWaitsItsTurn) {
     Sheet& s = sheet();
     s.Start.click();
