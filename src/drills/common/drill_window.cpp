@@ -68,10 +68,10 @@ LabelProps DrillWindow::TimeLabel(int left, int top, Font font) {
             .AutoSize = true};
 }
 
-void DrillWindow::LayoutTimeBox(int left, int top, Font timeFont) {
+void DrillWindow::LayoutTimeBox(int left, int top, Font timeFont, Fill frame) {
     Shape1.layout({.Shape = ShapeKind::RoundedRectangle,
                    .At = {left, top, 1575, 495},
-                   .FillStyle = Fill::Solid,
+                   .FillStyle = frame,
                    .FillColor = Red,
                    .BorderColor = Red});
     Label5.layout({.Caption = "タイム",

@@ -64,9 +64,10 @@ protected:
 
     static forms::LabelProps TimeLabel(int left, int top, forms::Font font);
 
-    // The time box at (left, top): a red rounded frame, 1575 x 495, holding "タイム" on pink
-    // and the elapsed seconds in the given font.
-    void LayoutTimeBox(int left, int top, forms::Font timeFont);
+    // The time box at (left, top): a red rounded frame, 1575 x 495, filled or only outlined,
+    // holding "タイム" on pink and the elapsed seconds in the given font.
+    void LayoutTimeBox(int left, int top, forms::Font timeFont,
+                       forms::Fill frame = forms::Fill::Solid);
     // The four sheet buttons, each at its (left, top); the end button says "おわり" or "やめる".
     struct Place {
         int Left = 0, Top = 0;
