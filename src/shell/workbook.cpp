@@ -1,5 +1,6 @@
 #include "shell/workbook.h"
 
+#include "drills/clock/clock.h"
 #include "drills/written/addition.h"
 #include "drills/written/elevator.h"
 #include "drills/written/subtraction.h"
@@ -18,6 +19,7 @@ void registerWindows(forms::Application& app) {
     app.registerForm<drills::Form4>("Form4");
     app.registerForm<drills::Form5>("Form5");
     app.registerForm<drills::Form6>("Form6");
+    app.registerForm<drills::Form9>("Form9");
 }
 
 } // namespace shell
