@@ -292,6 +292,27 @@ TEST_F(RuntimeTest, DrawnPointsAndTextLastUntilCls) {
     EXPECT_EQ(s.CurrentY, 0);
 }
 
+// A caption wider than its button breaks into lines rather than being cut off.
+TEST_F(RuntimeTest, AButtonCaptionTooWideForItsButtonBreaksIntoLines) {
+    Sheet& s = sheet();
+    // The rows of the button's face that hold dark (text) pixels.
+    const auto textRows = [&] {
+        const QImage face = s.Start.widget()->grab().toImage();
+        int first = face.height(), last = -1;
+        for (int y = 3; y < face.height() - 3; ++y)
+            for (int x = 3; x < face.width() - 3; ++x)
+                if (face.pixelColor(x, y).lightness() < 100) {
+                    first = std::min(first, y);
+                    last = std::max(last, y);
+                }
+        return last - first + 1;
+    };
+    const int oneLine = textRows();
+    s.Start.setCaption("　わたしの１日");
+    EXPECT_EQ(s.Start.caption(), "　わたしの１日");
+    EXPECT_GT(textRows(), oneLine * 3 / 2);
+}
+
 TEST_F(RuntimeTest, PaintsShapesAndLinesInTheirColours) {
     Sheet& s = sheet();
     const QImage shot = s.window()->grab().toImage();

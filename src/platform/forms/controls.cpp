@@ -310,7 +310,7 @@ void CommandButton::layout(ButtonProps p) {
 }
 
 QWidget* CommandButton::create(QWidget* parent) {
-    auto* w = new QPushButton(toQString(p_.Caption), parent);
+    auto* w = new ButtonWidget(toQString(p_.Caption), parent);
     w->setFont(toQFont(p_.Font));
     w->setAutoDefault(false);
     w->setFocusPolicy(Qt::StrongFocus);

@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStylePainter>
 
 #include <cmath>
 
@@ -234,6 +236,26 @@ void FrameWidget::paintEvent(QPaintEvent*) {
         p.setFont(font());
         p.drawText(t, Qt::AlignCenter, caption);
     }
+}
+
+// ---- Button
+
+void ButtonWidget::paintEvent(QPaintEvent* e) {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+    if (fontMetrics().horizontalAdvance(opt.text) <= room.width()) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    const QString caption = opt.text;
+    opt.text.clear();
+    QStylePainter p(this);
+    p.drawControl(QStyle::CE_PushButton, opt);
+    // The lines may use the whole face inside the bevel.
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(rect().adjusted(2, 0, -2, 0), int(Qt::AlignCenter | Qt::TextWordWrap), caption);
 }
 
 // ---- Line

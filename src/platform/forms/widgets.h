@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
@@ -86,6 +87,16 @@ protected:
 private:
     std::function<void()> onClick_;
     ClickTracker tracker_;
+};
+
+// A command button whose caption, when wider than the button, breaks into lines (between
+// Japanese characters too) instead of being cut off.
+class ButtonWidget final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
 
 class LineWidget final : public QWidget {
