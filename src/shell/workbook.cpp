@@ -1,6 +1,7 @@
 #include "shell/workbook.h"
 
 #include "drills/applied/word_grid.h"
+#include "drills/clock/clock.h"
 #include "drills/multiplication/doubling.h"
 #include "drills/multiplication/figure_drill.h"
 #include "drills/multiplication/times_table.h"
@@ -22,8 +23,8 @@ namespace shell {
 
 namespace {
 // Drills whose windows are not built yet: their menu entries open nothing.
-constexpr std::array<std::string_view, 3> NotBuiltYet{windows::HundredCells,
-                                                      windows::HundredTimesTable, windows::Clock};
+constexpr std::array<std::string_view, 2> NotBuiltYet{windows::HundredCells,
+                                                      windows::HundredTimesTable};
 } // namespace
 
 void registerWindows(forms::Application& app) {
@@ -34,6 +35,7 @@ void registerWindows(forms::Application& app) {
     app.registerForm<drills::Form4>(std::string(Addition));
     app.registerForm<drills::Form5>(std::string(Subtraction));
     app.registerForm<drills::Form6>(std::string(Elevator));
+    app.registerForm<drills::Form9>(std::string(Clock));
     app.registerForm<drills::Form10>(std::string(WordProblems));
     app.registerForm<drills::Form3>(std::string(TimesTable));
     app.registerForm<drills::Form2>(std::string(FigureDrill));

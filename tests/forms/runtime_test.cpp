@@ -225,6 +225,21 @@ TEST_F(RuntimeTest, VirtualTimersFireInTimeOrderWhileEnabledAndLoaded) {
     EXPECT_TRUE(s.Log.empty());
 }
 
+// A tick that sets its timer's interval (again, or anew) counts the next one from when it was
+// due, not from when it ran: however long its handler takes, the ticks keep their pace.
+TEST_F(RuntimeTest, ATickThatSetsItsOwnIntervalKeepsItsPace) {
+    Sheet& s = sheet();
+    s.Slow.setEnabled(false);
+    s.Fast.Tick = [&] {
+        s.Log.push_back("fast@" + std::to_string(app.now()));
+        app.advance(7); // the handler's own running time
+        s.Fast.setInterval(100);
+    };
+    s.Fast.setEnabled(true); // 300 ms to the first tick
+    app.advance(650);
+    EXPECT_EQ(s.Log, (std::vector<std::string>{"fast@300", "fast@400", "fast@500", "fast@600"}));
+}
+
 TEST_F(RuntimeTest, AClickDuringARunningHandlerWaitsItsTurn) {
     Sheet& s = sheet();
     s.Start.click();
@@ -275,6 +290,27 @@ TEST_F(RuntimeTest, DrawnPointsAndTextLastUntilCls) {
     EXPECT_EQ(s.drawnPoints(), 0);
     EXPECT_TRUE(s.printedTexts().empty());
     EXPECT_EQ(s.CurrentY, 0);
+}
+
+// A caption wider than its button breaks into lines rather than being cut off.
+TEST_F(RuntimeTest, AButtonCaptionTooWideForItsButtonBreaksIntoLines) {
+    Sheet& s = sheet();
+    // The rows of the button's face that hold dark (text) pixels.
+    const auto textRows = [&] {
+        const QImage face = s.Start.widget()->grab().toImage();
+        int first = face.height(), last = -1;
+        for (int y = 3; y < face.height() - 3; ++y)
+            for (int x = 3; x < face.width() - 3; ++x)
+                if (face.pixelColor(x, y).lightness() < 100) {
+                    first = std::min(first, y);
+                    last = std::max(last, y);
+                }
+        return last - first + 1;
+    };
+    const int oneLine = textRows();
+    s.Start.setCaption("　わたしの１日");
+    EXPECT_EQ(s.Start.caption(), "　わたしの１日");
+    EXPECT_GT(textRows(), oneLine * 3 / 2);
 }
 
 TEST_F(RuntimeTest, PaintsShapesAndLinesInTheirColours) {

@@ -310,17 +310,29 @@ void Application::fireDue() {
     for (Timer* t : std::vector<Timer*>(timers_)) {
         if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
         if (t->due_ > t0) continue;
+        const long long due = t->due_;
         t->due_ += t->interval_;
         if (t->due_ <= t0) t->due_ = t0 + t->interval_; // fell behind: no burst of catch-ups
         if (t->tickQueued_) continue; // ticks piling up behind a long handler count once
         t->tickQueued_ = true;
-        dispatch([this, t] {
+        dispatch([this, t, due] {
             t->tickQueued_ = false;
-            if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) return;
-            if (t->Tick) t->Tick();
+            runTick(*t, due);
         });
     }
     armRealTimer();
+}
+
+void Application::runTick(Timer& t, long long due) {
+    if (std::find(timers_.begin(), timers_.end(), &t) == timers_.end() || !t.Tick) return;
+    // While the tick runs, a new interval it sets counts from this due time.
+    struct InTick {
+        Timer& t;
+        ~InTick() { t.inTick_ = false; }
+    } guard{t};
+    t.inTick_ = true;
+    t.tickDue_ = due;
+    t.Tick();
 }
 
 void Application::advance(long long ms) {
@@ -331,12 +343,10 @@ void Application::advance(long long ms) {
             if (t->due_ <= target && (!next || t->due_ < next->due_)) next = t;
         if (!next) break;
         virtualNow_ = std::max(virtualNow_, next->due_);
+        const long long due = next->due_;
         next->due_ += next->interval_;
         Timer* t = next;
-        dispatch([this, t] {
-            if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) return;
-            if (t->Tick) t->Tick();
-        });
+        dispatch([this, t, due] { runTick(*t, due); });
     }
     virtualNow_ = target;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -99,6 +99,7 @@ private:
     void timerChanged(Timer& t);
     void timerGone(Timer& t);
     void fireDue();
+    void runTick(Timer& t, long long due);
     void armRealTimer();
     void pace(double ms);
     void drain();

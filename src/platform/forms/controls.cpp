@@ -516,7 +516,19 @@ void Timer::setEnabled(bool on) {
 
 void Timer::setInterval(int ms) {
     interval_ = std::max(0, ms);
-    if (loaded_) reschedule();
+    if (!loaded_) return;
+    if (!inTick_) {
+        reschedule(); // the count starts again from now
+        return;
+    }
+    // Set from its own tick, the next tick counts from when this one was due, not from now:
+    // a tick that sets its interval every time (the day clock does, 1440 times) would
+    // otherwise add its lateness and its own running time to every interval. A tick that
+    // came too late for that is followed one whole interval later, never by a burst.
+    const long long now = form_->app().now();
+    due_ = tickDue_ + interval_;
+    if (due_ <= now) due_ = now + interval_;
+    form_->app().timerChanged(*this);
 }
 
 } // namespace forms

@@ -243,6 +243,8 @@ private:
     bool loaded_ = false;
     long long due_ = 0;       // when the next tick is due, in the application's milliseconds
     bool tickQueued_ = false; // a tick waiting behind a running handler is not queued twice
+    bool inTick_ = false;     // its own Tick is running
+    long long tickDue_ = 0;   // when the running tick was due
 };
 
 // Controls sharing a name: Label1(0), Label1(3) … with one Click handler that gets the index.
