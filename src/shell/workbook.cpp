@@ -1,5 +1,7 @@
 #include "shell/workbook.h"
 
+#include "drills/hundred/sum_grid.h"
+#include "drills/hundred/times_grid.h"
 #include "drills/written/addition.h"
 #include "drills/written/elevator.h"
 #include "drills/written/subtraction.h"
@@ -18,6 +20,8 @@ void registerWindows(forms::Application& app) {
     app.registerForm<drills::Form4>("Form4");
     app.registerForm<drills::Form5>("Form5");
     app.registerForm<drills::Form6>("Form6");
+    app.registerForm<drills::Form7>("Form7");
+    app.registerForm<drills::Form8>("Form8");
 }
 
 } // namespace shell

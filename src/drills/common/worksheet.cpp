@@ -45,17 +45,18 @@ void Worksheet::LayoutDateRow(const DateRow& at, const Font& font) {
                           .BackColor = White,
                           .Alignment = Align::Center};
     };
-    MonthCaption.layout(caption("がつ", at.MonthCaption));
-    DayCaption.layout(caption("にち", at.DayCaption));
-    NameCaption.layout(caption("なまえ", at.NameCaption));
+    MonthCaption.layout(caption(at.MonthText, at.MonthCaption));
+    DayCaption.layout(caption(at.DayText, at.DayCaption));
+    NameCaption.layout(caption(at.NameText, at.NameCaption));
     Text11.add(0, TextBoxProps{.At = at.Month, .Font = font, .Alignment = Align::Center});
     Text11.add(1, TextBoxProps{.At = at.Day, .Font = font, .Alignment = Align::Center});
     Text11.add(2, TextBoxProps{.At = at.Name, .Font = font});
 }
 
 void Worksheet::LayoutRule(int index, int x1, int y, int x2) {
-    Line1.add(index, LineProps{.X1 = x1, .Y1 = y, .X2 = x2, .Y2 = y, .BorderColor = Red,
-                               .BorderWidth = 2});
+    Line1.add(
+        index,
+        LineProps{.X1 = x1, .Y1 = y, .X2 = x2, .Y2 = y, .BorderColor = Red, .BorderWidth = 2});
 }
 
 void Worksheet::layoutFrame(Frame& frame, std::initializer_list<OptionButton*> options,

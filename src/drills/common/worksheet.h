@@ -61,9 +61,10 @@ protected:
     static forms::ButtonProps SheetButton(std::string caption, int left, int top);
 
     // Places of the date and name row: the month box, "がつ", the day box, "にち", "なまえ"
-    // and the name box, all in one font.
+    // and the name box, all in one font. Some sheets write the captions in kanji.
     struct DateRow {
         forms::Box Month, MonthCaption, Day, DayCaption, NameCaption, Name;
+        std::string MonthText = "がつ", DayText = "にち", NameText = "なまえ";
     };
     void LayoutDateRow(const DateRow& at, const forms::Font& font);
     // A red rule of width 2 across the header, Line1(index), from (x1, y) to (x2, y).
