@@ -64,7 +64,8 @@ HundredSheet::HundredSheet(Application& app, std::string name, const Look& look)
     Label9.layout({.At = {4440, 6960, 1095, 495},
                    .Font = look.ScoreFont,
                    .BackColor = ScoreBack,
-                   .BorderStyle = Border::Single});
+                   .BorderStyle = Border::Single,
+                   .Breaks = LineBreak::AtBlanks});
     Shape1.layout(
         {.Shape = ShapeKind::RoundedRectangle, .At = {6600, 6960, 2175, 735}, .BorderColor = Red});
     Label5.layout({.Caption = "タイム",

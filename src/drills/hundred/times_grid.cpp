@@ -57,7 +57,8 @@ Form8::Form8(Application& app)
                    .At = {7680, 2640, 1215, 1455},
                    .ForeColor = FrameTextBlue,
                    .Options = {{"たしざん九九", {120, 240, 975, 405}},
-                               {"九九   けいさん", {120, 840, 975, 315}, SystemWindow}}});
+                               // As tall as the first, so its two lines both show.
+                               {"九九   けいさん", {120, 840, 975, 405}, SystemWindow}}});
     OptionFrame levels = ThreeLevels(7680, 4320);
     levels.ForeColor = FrameTextBlue;
     levels.OptionFont = Mincho(8.25);

@@ -341,7 +341,7 @@ void OptionButton::layout(OptionProps p) {
 }
 
 QWidget* OptionButton::create(QWidget* parent) {
-    auto* w = new QRadioButton(toQString(p_.Caption), parent);
+    auto* w = new OptionWidget(toQString(p_.Caption), parent);
     w->setFont(toQFont(p_.Font));
     setColors(w, p_.BackColor, p_.ForeColor, true);
     w->setGeometry(pixelRect(p_.At));

@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStylePainter>
 
 #include <cmath>
 
@@ -114,6 +116,30 @@ void LabelWidget::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void OptionWidget::paintEvent(QPaintEvent* e) {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QRect room = style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, this);
+    const QFontMetrics fm(font());
+    if (fm.horizontalAdvance(text()) <= room.width()) {
+        QRadioButton::paintEvent(e);
+        return;
+    }
+    // The circle alone, then the caption's lines centred on it as a block.
+    QStylePainter p(this);
+    opt.text.clear();
+    p.drawControl(QStyle::CE_RadioButton, opt);
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const QStringList lines = linesBrokenAtBlanks(text(), fm, room.width());
+    int y = room.top() + (room.height() - int(lines.size()) * fm.lineSpacing()) / 2;
+    for (const QString& line : lines) {
+        p.drawText(QRect(room.left(), y, room.width(), fm.height()),
+                   int(Qt::AlignLeft | Qt::AlignTop), line);
+        y += fm.lineSpacing();
+    }
 }
 
 namespace {

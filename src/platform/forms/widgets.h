@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QWidget>
 
 #include <functional>
@@ -73,6 +74,16 @@ private:
 // spaces), which the break swallows; a run of text wider than a line is cut where it must be.
 // Line feeds always break.
 QStringList linesBrokenAtBlanks(const QString& text, const QFontMetrics& fm, int width);
+
+// An option button whose caption, when wider than the room beside its circle, wraps onto
+// further lines (at blanks, else where it must) instead of being cut off.
+class OptionWidget final : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
 
 class FrameWidget final : public QGroupBox {
 public:
