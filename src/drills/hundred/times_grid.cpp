@@ -161,6 +161,8 @@ void Form8::DrawTimesTable() {
         Label2[k].setCaption(value::Str(RowFactors[size_t(k)]));
     }
     ShowTenthRowAndColumn(false);
+    // The child starts typing in the first box, not on the button just pressed.
+    Text1[0].setFocus();
 }
 
 void Form8::MarkSheet() {

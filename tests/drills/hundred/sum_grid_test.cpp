@@ -214,6 +214,9 @@ TEST_F(SumGrid, GradingBeforeAnyStartMarksEveryBoxAgainstZero) {
 
 TEST_F(SumGrid, EnterAndTabGoAlongTheRowsAndWrap) {
     Form7& w = sheet();
+    w.Command1.setFocus();
+    w.Command1.click();
+    EXPECT_EQ(w.window()->focusWidget(), w.Cell(0, 0).widget()); // ready for the first answer
     EXPECT_EQ(afterKey(w.Cell(0, 0), Qt::Key_Return), w.Cell(0, 1).widget());
     EXPECT_EQ(afterKey(w.Cell(0, 9), Qt::Key_Return), w.Cell(1, 0).widget());
     EXPECT_EQ(afterKey(w.Cell(4, 9), Qt::Key_Tab), w.Cell(5, 0).widget());

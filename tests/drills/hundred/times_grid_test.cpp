@@ -222,7 +222,9 @@ TEST_F(TimesGrid, EnterAndTabSkipTheHiddenRowAndColumn) {
     EXPECT_EQ(afterKey(w.Cell(0, 8), Qt::Key_Return), w.Cell(0, 9).widget());
     EXPECT_EQ(afterKey(w.Cell(9, 9), Qt::Key_Tab), w.Cell(0, 0).widget());
     w.Option2.click();
+    w.Command1.setFocus();
     w.Command1.click();
+    EXPECT_EQ(w.window()->focusWidget(), w.Cell(0, 0).widget());
     EXPECT_EQ(afterKey(w.Cell(0, 8), Qt::Key_Return), w.Cell(1, 0).widget());
     EXPECT_EQ(afterKey(w.Cell(8, 8), Qt::Key_Tab), w.Cell(0, 0).widget());
 }
