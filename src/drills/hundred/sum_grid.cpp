@@ -95,21 +95,21 @@ void Form7::StartSheet() {
     Label1[10].setCaption(op == Operation::Addition ? "＋" : "－");
     Label3.setCaption(instruction(op));
 
+    const auto drawSide = [this](const SideDraw& side, std::array<value::Single, Size>& numbers,
+                                 ControlArray<Label>& labels) {
+        const DigitOrder* order = nullptr;
+        if (side.From == Source::FromDigitOrder)
+            order = &DigitOrders[size_t(value::CInt(DrawWhole(9, 1)))];
+        for (int k = 0; k < Size; ++k) {
+            const value::Single raise =
+                side.Count > 0 ? DrawWhole(side.Count, side.First) : value::Single(side.First);
+            numbers[size_t(k)] = (order ? value::Single((*order)[size_t(k)]) : 0) + raise;
+            labels[k].setCaption(value::Str(numbers[size_t(k)]));
+        }
+    };
     const int level = Level();
     for (const HeaderDraw& d : HeaderDraws) {
         if (d.Op != op || d.Level != level) continue;
-        const auto drawSide = [this](const SideDraw& side, std::array<value::Single, Size>& numbers,
-                                     ControlArray<Label>& labels) {
-            const DigitOrder* order = nullptr;
-            if (side.From == Source::FromDigitOrder)
-                order = &DigitOrders[size_t(value::CInt(DrawWhole(9, 1)))];
-            for (int k = 0; k < Size; ++k) {
-                const value::Single raise =
-                    side.Count > 0 ? DrawWhole(side.Count, side.First) : value::Single(side.First);
-                numbers[size_t(k)] = (order ? value::Single((*order)[size_t(k)]) : 0) + raise;
-                labels[k].setCaption(value::Str(numbers[size_t(k)]));
-            }
-        };
         drawSide(d.Columns, ColumnNumbers, Label1);
         drawSide(d.Rows, RowNumbers, Label2);
         SheetOperation = op;
