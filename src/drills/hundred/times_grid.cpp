@@ -92,7 +92,9 @@ void Form8::ShowUpperLevels(bool on) {
 void Form8::StartSheet() {
     const Game game = SelectedGame();
     Score = 0;
-    ShowTenthRowAndColumn(true);
+    // The whole ten-by-ten sheet for the addition table, nine by nine for the times table;
+    // shown or hidden once, so the boxes do not flicker.
+    ShowTenthRowAndColumn(game == Game::AdditionTable);
     for (int k = 0; k < Size; ++k) {
         for (auto* headers : {&Label1, &Label2}) {
             (*headers)[k].setForeColor(Black);
@@ -160,7 +162,6 @@ void Form8::DrawTimesTable() {
         Label1[k].setCaption(value::Str(ColumnFactors[size_t(k)]));
         Label2[k].setCaption(value::Str(RowFactors[size_t(k)]));
     }
-    ShowTenthRowAndColumn(false);
     // The child starts typing in the first box, not on the button just pressed.
     Text1[0].setFocus();
 }
