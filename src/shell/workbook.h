@@ -14,8 +14,8 @@ namespace shell {
 // Registers every window of the workbook: the splash, the menu, the guide and the drills.
 void registerWindows(forms::Application& app);
 
-// The windows the program names (menu entries, Show calls) that are not registered and not
-// known to be still unbuilt; empty when all is well.
+// The windows the program names (menu entries, Show calls) that are not registered; empty
+// when all is well.
 std::vector<std::string> unregisteredWindows(const forms::Application& app);
 
 } // namespace shell

@@ -89,10 +89,10 @@ void DrillWindow::LayoutButtons(const ButtonColumn& at) {
     Command5.layout(SheetButton("いんさつ", at.Print.Left, at.Print.Top));
 }
 
-void DrillWindow::LayoutInstruction(std::string text, Box at, Color foreColor) {
+void DrillWindow::LayoutInstruction(std::string text, Box at, Color foreColor, Font font) {
     Label3.layout({.Caption = std::move(text),
                    .At = at,
-                   .Font = Mincho(9.75, Bold),
+                   .Font = std::move(font),
                    .BackColor = White,
                    .ForeColor = foreColor,
                    .BorderStyle = Border::Single,

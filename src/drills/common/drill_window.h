@@ -78,9 +78,11 @@ protected:
         std::string EndCaption = "おわり";
     };
     void LayoutButtons(const ButtonColumn& at);
-    // The instruction Label3: white, bordered, "ＭＳ Ｐ明朝" 9.75 pt bold, broken at blanks.
+    // The instruction Label3: white, bordered, "ＭＳ Ｐ明朝" 9.75 pt bold unless the sheet
+    // says otherwise, broken at blanks.
     void LayoutInstruction(std::string text, forms::Box at,
-                           forms::Color foreColor = forms::SystemButtonText);
+                           forms::Color foreColor = forms::SystemButtonText,
+                           forms::Font font = forms::Mincho(9.75, forms::Bold));
 };
 
 } // namespace drills
