@@ -7,6 +7,7 @@
 #include "drills/written/subtraction.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
+#include "record/record_window.h"
 #include "shell/guide.h"
 #include "shell/menu.h"
 #include "shell/splash.h"
@@ -35,6 +36,7 @@ void registerWindows(forms::Application& app) {
     app.registerForm<drills::Form6>(std::string(Elevator));
     app.registerForm<drills::Form2>(std::string(FigureDrill));
     app.registerForm<drills::Form11>(std::string(DoublingHalving));
+    app.registerForm<records::frmRecord>(std::string(Record));
 }
 
 std::vector<std::string> unregisteredWindows(const forms::Application& app) {

@@ -59,6 +59,12 @@ protected:
     // The score as shown: its integer text followed by "  てん ".
     virtual std::string ScoreText() const;
 
+    // What the learning record keeps of each grading; a sheet overrides what differs.
+    virtual std::string DrillTitle() const;      // the window's caption
+    virtual std::string ExerciseCaption() const; // the selected option of Frame1, if any
+    virtual std::string LevelCaption() const;    // the selected option of Frame2, if any
+    virtual int FullScore() const { return 100; }
+
     // The tail every start ends with: time label emptied, ElapsedSeconds to 0, clock running.
     void StartClock();
 

@@ -1,0 +1,47 @@
+// Chart: a line chart of values over calendar time, for the learning record. The window
+// gives the points (time in milliseconds since 1970, UTC, and a value); the chart draws them
+// as a line with dots, dates along the bottom and the value axis at the side.
+#pragma once
+
+#include "platform/forms/controls.h"
+#include "platform/forms/types.h"
+
+#include <string>
+#include <vector>
+
+namespace forms {
+
+struct ChartPoint {
+    double When = 0; // milliseconds since 1970, UTC
+    double Value = 0;
+};
+
+struct ChartProps {
+    std::string Title;
+    Box At;
+    forms::Font Font{};
+    Color LineColor = 0x00C00000;
+    double Min = 0, Max = 0; // the value axis; Max <= Min: from 0 to the largest value
+    bool Visible = true;
+    Frame* In = nullptr;
+};
+
+class Chart final : public Control {
+public:
+    using Control::Control;
+    void layout(ChartProps p);
+    void setTitle(const std::string& title);
+    void setPoints(std::vector<ChartPoint> points);
+    const std::vector<ChartPoint>& points() const { return points_; }
+
+private:
+    QWidget* create(QWidget* parent) override;
+    Box layoutBox() const override { return p_.At; }
+    Frame* container() const override { return p_.In; }
+    bool layoutVisible() const override { return p_.Visible; }
+    void draw();
+    ChartProps p_;
+    std::vector<ChartPoint> points_;
+};
+
+} // namespace forms
