@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     // A sheet sent to the printer just before the end is finished first. A lookup still held
     // by a print server that never answers must not wake up inside the exit's clean-up.
     app.printer().waitIdle(std::chrono::seconds(10));
+    app.recorder().flush(std::chrono::seconds(3));
     if (app.printer().lookupPending()) {
         std::fflush(nullptr);
         std::_Exit(code);

@@ -75,7 +75,7 @@ frmRecord::frmRecord(Application& app) : Form(app, "frmRecord") {
     Chart2.layout({.Title = "かかった じかん（びょう）",
                    .At = {4860, 660, 4500, 3240},
                    .Font = Gothic(9),
-                   .LineColor = 0x000080C0});
+                   .LineColor = 0x00C00000}); // each child in the same colour on both charts
     Label4.layout({.Caption = "あたらしい けっか",
                    .At = {240, 4020, 4000, 270},
                    .Font = Gothic(9, Bold),
@@ -151,19 +151,37 @@ void frmRecord::FillChoosers() {
 void frmRecord::ShowResults() {
     record::Recorder& store = app().recorder();
     const record::Filter f = Shown();
-    const record::Series s = store.series(f);
-    std::vector<ChartPoint> scores, times;
-    scores.reserve(s.Points.size());
-    times.reserve(s.Points.size());
-    for (const record::Point& p : s.Points) {
-        scores.push_back({p.When, p.Percent});
-        times.push_back({p.When, p.Seconds});
+    // Everyone's results: a line for each child, so one child's progress is not drawn as a
+    // zigzag through another's.
+    std::vector<record::Filter> children;
+    if (f.Who == record::Filter::Names::Everyone && names_.size() > 1) {
+        for (const std::string& name : names_)
+            children.push_back({record::Filter::Names::One, name, f.Window});
+    } else {
+        children.push_back(f);
     }
-    const std::string daily = s.DailyMeans ? "  1にちの へいきん" : "";
-    Chart1.setTitle("てんすう（100てん まんてんで）" + daily);
-    Chart2.setTitle("かかった じかん（びょう）" + daily);
-    Chart1.setPoints(std::move(scores));
-    Chart2.setPoints(std::move(times));
+    std::vector<ChartLine> scores, times;
+    bool daily = false;
+    for (const record::Filter& child : children) {
+        const record::Series s = store.series(child);
+        if (s.Points.empty()) continue;
+        daily = daily || s.DailyMeans;
+        const std::string name = children.size() == 1 ? std::string()
+                                 : child.Name.empty() ? std::string(NoName)
+                                                      : child.Name;
+        ChartLine score{name, {}}, time{name, {}};
+        for (const record::Point& p : s.Points) {
+            score.Points.push_back({p.When, p.Percent});
+            time.Points.push_back({p.When, p.Seconds});
+        }
+        scores.push_back(std::move(score));
+        times.push_back(std::move(time));
+    }
+    const std::string means = daily ? "  1にちの へいきん" : "";
+    Chart1.setTitle("てんすう（100てん まんてんで）" + means);
+    Chart2.setTitle("かかった じかん（びょう）" + means);
+    Chart1.setLines(std::move(scores));
+    Chart2.setLines(std::move(times));
 
     List1.clear();
     for (const record::Entry& e : store.latest(f, LatestShown))

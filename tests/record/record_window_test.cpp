@@ -7,6 +7,7 @@
 #include "shell/menu.h"
 #include "shell/workbook.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QWidget>
@@ -66,9 +67,14 @@ TEST_F(RecordWindow, OffersEveryNameAndDrillAndShowsWhatTheyChoose) {
               (std::vector<std::string>{"みんな", "（なまえなし）", "たろう", "はなこ"}));
     EXPECT_EQ(items(w.Combo2),
               (std::vector<std::string>{"ぜんぶ", "２年生 の たし算", "エレベーター"}));
-    EXPECT_EQ(w.Chart1.points().size(), 42u + 14 + 10 + 3);
+    EXPECT_EQ(w.Chart1.pointCount(), 42u + 14 + 10 + 3);
     EXPECT_EQ(w.List1.listCount(), 69);
     EXPECT_EQ(w.Label5.caption(), "");
+    // Everyone's results are a line for each child.
+    std::vector<std::string> lines;
+    for (const forms::ChartLine& l : w.Chart1.lines())
+        lines.push_back(l.Name);
+    EXPECT_EQ(lines, (std::vector<std::string>{"（なまえなし）", "たろう", "はなこ"}));
 
     struct Case {
         int Name, Drill;
@@ -83,18 +89,20 @@ TEST_F(RecordWindow, OffersEveryNameAndDrillAndShowsWhatTheyChoose) {
         SCOPED_TRACE(c.Contains);
         w.Combo1.select(c.Name);
         w.Combo2.select(c.Drill);
-        EXPECT_EQ(w.Chart1.points().size(), c.Count);
-        EXPECT_EQ(w.Chart2.points().size(), c.Count);
+        EXPECT_EQ(w.Chart1.pointCount(), c.Count);
+        EXPECT_EQ(w.Chart2.pointCount(), c.Count);
+        EXPECT_EQ(w.Chart1.lines().size(), 1u);
         ASSERT_EQ(w.List1.listCount(), int(c.Count));
         for (int i = 0; i < w.List1.listCount(); ++i)
             EXPECT_NE(w.List1.itemText(i).find(c.Contains), std::string::npos)
                 << w.List1.itemText(i);
     }
     // The score chart is in points of a hundred: 90 of 90 is 100.
-    for (const forms::ChartPoint& p : w.Chart1.points()) {
-        EXPECT_GE(p.Value, 0);
-        EXPECT_LE(p.Value, 100);
-    }
+    for (const forms::ChartLine& line : w.Chart1.lines())
+        for (const forms::ChartPoint& p : line.Points) {
+            EXPECT_GE(p.Value, 0);
+            EXPECT_LE(p.Value, 100);
+        }
     // The newest first: たろう's last day, his second sheet.
     EXPECT_EQ(w.List1.itemText(0).substr(0, 12), "11/22 16:30 ");
 }
@@ -104,8 +112,9 @@ TEST_F(RecordWindow, ManyResultsAreDrawnAsDailyMeansAndListedNewestFirst) {
     weeks(store(), "たろう", "Form4", "たしざん", 30, 20);
     ASSERT_TRUE(store().flush(std::chrono::seconds(5)));
     frmRecord& w = window();
-    EXPECT_EQ(w.Chart1.points().size(), 30u);
-    EXPECT_NE(w.Chart1.points().front().When, w.Chart1.points().back().When);
+    EXPECT_EQ(w.Chart1.pointCount(), 30u);
+    ASSERT_EQ(w.Chart1.lines().size(), 1u);
+    EXPECT_LT(w.Chart1.lines()[0].Points.front().When, w.Chart1.lines()[0].Points.back().When);
     EXPECT_EQ(w.List1.listCount(), frmRecord::LatestShown);
     EXPECT_NE(w.Label4.caption().find("600"), std::string::npos) << w.Label4.caption();
 }
@@ -198,18 +207,24 @@ protected:
         shots_ = dir;
         QDir().mkpath(QString::fromStdString(shots_));
     }
+    // Charts lay themselves out at the next turn of the event loop, as on screen.
+    void save(forms::Form& w, const std::string& file) {
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(w.saveImage(shots_ + "/" + file));
+    }
     std::string shots_;
 };
 
 TEST_F(RecordSnapshots, ThreeWeeksOfResults) {
     fill();
     frmRecord& w = window();
-    EXPECT_TRUE(w.saveImage(shots_ + "/frmRecord-everyone.png"));
+    save(w, "frmRecord-everyone.png");
     w.Combo1.select(2);
     w.Combo2.select(1);
-    EXPECT_TRUE(w.saveImage(shots_ + "/frmRecord-taro-addition.png"));
+    save(w, "frmRecord-taro-addition.png");
     w.Command3.click();
-    EXPECT_TRUE(w.saveImage(shots_ + "/frmRecord-erase-asked.png"));
+    save(w, "frmRecord-erase-asked.png");
 }
 
 TEST_F(RecordSnapshots, TheMenuWithItsRecordButton) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace forms {
 
@@ -24,7 +25,6 @@ QWidget* Chart::create(QWidget* parent) {
     view->setRenderHint(QPainter::Antialiasing);
     view->setGeometry(pixelRect(p_.At));
     QChart* chart = view->chart();
-    chart->legend()->hide();
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
     chart->setMargins(QMargins(2, 2, 2, 2));
@@ -32,6 +32,21 @@ QWidget* Chart::create(QWidget* parent) {
     title.setBold(true);
     chart->setTitleFont(title);
     chart->setTitle(toQString(p_.Title));
+    QFont small = toQFont(p_.Font);
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1.5));
+    // The axes stay for the life of the widget; only the lines and the ranges change.
+    auto* x = new QDateTimeAxis;
+    x->setFormat("M/d");
+    x->setTickCount(6);
+    x->setLabelsFont(small);
+    auto* y = new QValueAxis;
+    y->setLabelFormat("%d");
+    y->setTickCount(6);
+    y->setLabelsFont(small);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    chart->legend()->setFont(small);
+    chart->legend()->setAlignment(Qt::AlignBottom);
     widget_ = view; // draw() reads it
     draw();
     return view;
@@ -43,66 +58,77 @@ void Chart::setTitle(const std::string& title) {
 }
 
 void Chart::setPoints(std::vector<ChartPoint> points) {
-    points_ = std::move(points);
+    std::vector<ChartLine> one;
+    one.push_back({std::string(), std::move(points)});
+    setLines(std::move(one));
+}
+
+void Chart::setLines(std::vector<ChartLine> lines) {
+    lines_ = std::move(lines);
     if (widget_) draw();
 }
 
+size_t Chart::pointCount() const {
+    size_t n = 0;
+    for (const ChartLine& l : lines_)
+        n += l.Points.size();
+    return n;
+}
+
+namespace {
+// Colours of the second and later lines, easy to tell apart on screen and on paper.
+constexpr Color LineColors[] = {0x000080FF, 0x00008000, 0x00C000C0, 0x00808000,
+                                0x00004080, 0x00FF8000, 0x00808080};
+} // namespace
+
 void Chart::draw() {
     QChart* chart = static_cast<QChartView*>(widget_)->chart();
+    auto* x = static_cast<QDateTimeAxis*>(chart->axes(Qt::Horizontal).front());
+    auto* y = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).front());
     chart->removeAllSeries();
-    for (QAbstractAxis* a : chart->axes()) {
-        chart->removeAxis(a);
-        delete a;
-    }
 
-    auto* series = new QLineSeries;
-    series->setPointsVisible(true);
-    QPen pen(toQColor(p_.LineColor));
-    pen.setWidthF(1.5);
-    series->setPen(pen);
-    QList<QPointF> at;
-    at.reserve(qsizetype(points_.size()));
-    double top = 0;
-    for (const ChartPoint& p : points_) {
-        at.append({p.When, p.Value});
-        top = std::max(top, p.Value);
-    }
-    series->replace(at);
-    chart->addSeries(series);
-
-    // Dates along the bottom: the span of the points, a day either side of a single one, the
-    // last week when there is none.
+    // Dates along the bottom: the span of the points, at least a day either side, the last
+    // week when there is none.
     const qint64 day = 24LL * 3600 * 1000;
-    qint64 first = QDateTime::currentMSecsSinceEpoch() - 7 * day, last = first + 7 * day;
-    if (!points_.empty()) {
-        first = qint64(points_.front().When);
-        last = qint64(points_.back().When);
-        for (const ChartPoint& p : points_) {
+    qint64 first = std::numeric_limits<qint64>::max(), last = std::numeric_limits<qint64>::min();
+    double top = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        auto* s = new QLineSeries;
+        s->setName(toQString(lines_[i].Name));
+        s->setPointsVisible(true);
+        QPen pen(toQColor(i == 0 ? p_.LineColor : LineColors[(i - 1) % std::size(LineColors)]));
+        pen.setWidthF(1.5);
+        s->setPen(pen);
+        QList<QPointF> at;
+        at.reserve(qsizetype(lines_[i].Points.size()));
+        for (const ChartPoint& p : lines_[i].Points) {
+            at.append({p.When, p.Value});
+            top = std::max(top, p.Value);
             first = std::min(first, qint64(p.When));
             last = std::max(last, qint64(p.When));
         }
+        s->replace(at);
+        chart->addSeries(s);
+        s->attachAxis(x);
+        s->attachAxis(y);
+    }
+    if (first > last) {
+        last = QDateTime::currentMSecsSinceEpoch();
+        first = last - 7 * day;
+    } else {
         const qint64 pad = std::max<qint64>((last - first) / 20, day / 2);
         first -= pad;
         last += pad;
     }
-    QFont small = toQFont(p_.Font);
-    small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1.5));
-    auto* x = new QDateTimeAxis;
-    x->setFormat("M/d");
     x->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
-    x->setTickCount(6);
-    x->setLabelsFont(small);
-    auto* y = new QValueAxis;
-    const double max = p_.Max > p_.Min ? p_.Max : std::max(10.0, std::ceil(top * 1.1 / 10) * 10);
-    y->setRange(p_.Max > p_.Min ? p_.Min : 0, max);
-    y->setLabelFormat("%d");
-    y->setTickCount(6);
-    if (p_.Max <= p_.Min) y->applyNiceNumbers(); // 0, 50, 100 … rather than 0, 62, 124
-    y->setLabelsFont(small);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    if (p_.Max > p_.Min) {
+        y->setRange(p_.Min, p_.Max);
+    } else {
+        y->setRange(0, std::max(10.0, std::ceil(top * 1.1 / 10) * 10));
+        y->applyNiceNumbers(); // 0, 50, 100 … rather than 0, 62, 124
+    }
+    chart->legend()->setVisible(lines_.size() > 1 ||
+                                (lines_.size() == 1 && !lines_.front().Name.empty()));
 }
 
 } // namespace forms

@@ -1,6 +1,6 @@
 // Chart: a line chart of values over calendar time, for the learning record. The window
 // gives the points (time in milliseconds since 1970, UTC, and a value); the chart draws them
-// as a line with dots, dates along the bottom and the value axis at the side.
+// as lines with dots, dates along the bottom and the value axis at the side.
 #pragma once
 
 #include "platform/forms/controls.h"
@@ -14,6 +14,12 @@ namespace forms {
 struct ChartPoint {
     double When = 0; // milliseconds since 1970, UTC
     double Value = 0;
+};
+
+// One line of a chart, with the name its legend gives it.
+struct ChartLine {
+    std::string Name;
+    std::vector<ChartPoint> Points;
 };
 
 struct ChartProps {
@@ -31,8 +37,12 @@ public:
     using Control::Control;
     void layout(ChartProps p);
     void setTitle(const std::string& title);
+    // One line with no legend.
     void setPoints(std::vector<ChartPoint> points);
-    const std::vector<ChartPoint>& points() const { return points_; }
+    // Several lines in turns of colour, the first in LineColor, named in a legend.
+    void setLines(std::vector<ChartLine> lines);
+    const std::vector<ChartLine>& lines() const { return lines_; }
+    size_t pointCount() const;
 
 private:
     QWidget* create(QWidget* parent) override;
@@ -41,7 +51,7 @@ private:
     bool layoutVisible() const override { return p_.Visible; }
     void draw();
     ChartProps p_;
-    std::vector<ChartPoint> points_;
+    std::vector<ChartLine> lines_;
 };
 
 } // namespace forms
