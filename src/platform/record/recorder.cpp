@@ -213,7 +213,8 @@ std::string Recorder::folder() const {
 void Recorder::Impl::writeLoop() {
     {
         QSqlDatabase db;
-        bool ready = false;
+        // Opened at once, so the record window can tell what is wrong before the first result.
+        bool ready = openFile(db);
         std::chrono::milliseconds backoff{0};
         for (;;) {
             std::vector<Pending> batch;
