@@ -153,23 +153,19 @@ void frmRecord::ShowResults() {
     const record::Filter f = Shown();
     // Everyone's results: a line for each child, so one child's progress is not drawn as a
     // zigzag through another's.
-    std::vector<record::Filter> children;
-    if (f.Who == record::Filter::Names::Everyone && names_.size() > 1) {
-        for (const std::string& name : names_)
-            children.push_back({record::Filter::Names::One, name, f.Window});
-    } else {
-        children.push_back(f);
-    }
+    std::vector<record::Recorder::NamedSeries> children;
+    if (f.Who == record::Filter::Names::Everyone && names_.size() > 1)
+        children = store.seriesByName(f);
+    else
+        children.push_back({std::string(), store.series(f)});
     std::vector<ChartLine> scores, times;
     bool daily = false;
-    for (const record::Filter& child : children) {
-        const record::Series s = store.series(child);
-        if (s.Points.empty()) continue;
+    for (const auto& [name, s] : children) {
         daily = daily || s.DailyMeans;
-        const std::string name = children.size() == 1 ? std::string()
-                                 : child.Name.empty() ? std::string(NoName)
-                                                      : child.Name;
-        ChartLine score{name, {}}, time{name, {}};
+        const std::string shown = children.size() == 1 ? std::string()
+                                  : name.empty()       ? std::string(NoName)
+                                                       : name;
+        ChartLine score{shown, {}}, time{shown, {}};
         for (const record::Point& p : s.Points) {
             score.Points.push_back({p.When, p.Percent});
             time.Points.push_back({p.When, p.Seconds});

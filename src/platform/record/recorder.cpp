@@ -431,7 +431,9 @@ QSqlDatabase Recorder::Impl::reader() {
     }
     db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=" + QString::number(BusyTimeoutMs));
     db.setDatabaseName(q(path));
-    db.open();
+    // A year of a class's results is a few megabytes: read through memory mapping, it opens
+    // the record window in a fraction of the time page-by-page reads take.
+    if (db.open()) QSqlQuery(db).exec("PRAGMA mmap_size = 268435456");
     return db;
 }
 
@@ -537,6 +539,36 @@ Series Recorder::series(const Filter& f, int perResultUpTo) {
         const QDateTime when = QDateTime::fromString(query.value(0).toString(), TimeFormat);
         out.Points.push_back({double(when.toMSecsSinceEpoch()), query.value(1).toDouble(),
                               query.value(2).toDouble()});
+    }
+    return out;
+}
+
+std::vector<Recorder::NamedSeries> Recorder::seriesByName(const Filter& f, int perResultUpTo) {
+    std::vector<NamedSeries> out;
+    QSqlDatabase db = impl_->reader();
+    if (!db.isOpen()) return out;
+    const Where w = whereOf(f);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query,
+             "SELECT max(n) FROM (SELECT count(*) AS n FROM results" + w.Sql + " GROUP BY name)",
+             w.Values) ||
+        !query.next())
+        return out;
+    const bool daily = query.value(0).toLongLong() > perResultUpTo;
+    const QString percent = "score * 100.0 / max(full_score, 1)";
+    const QString sql = daily ? "SELECT name, substr(at, 1, 10) || ' 12:00:00', avg(" + percent +
+                                    "), avg(seconds) FROM results" + w.Sql +
+                                    " GROUP BY name, substr(at, 1, 10) ORDER BY 1, 2"
+                              : "SELECT name, at, " + percent + ", seconds FROM results" + w.Sql +
+                                    " ORDER BY name, at, id";
+    if (!run(query, sql, w.Values)) return out;
+    while (query.next()) {
+        const std::string name = s(query.value(0).toString());
+        if (out.empty() || out.back().Name != name) out.push_back({name, {{}, daily}});
+        const QDateTime when = QDateTime::fromString(query.value(1).toString(), TimeFormat);
+        out.back().Of.Points.push_back({double(when.toMSecsSinceEpoch()), query.value(2).toDouble(),
+                                        query.value(3).toDouble()});
     }
     return out;
 }

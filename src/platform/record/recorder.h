@@ -98,7 +98,16 @@ public:
     std::vector<Drill> drills();
     std::vector<Entry> latest(const Filter& f, int limit);
     std::vector<Entry> all(const Filter& f); // oldest first
+    // The chart points of the results the filter shows: one per result, or the day's means
+    // when there are more than perResultUpTo.
     Series series(const Filter& f, int perResultUpTo = 400);
+    // The same for each name apart, in one pass (daily means for all when any name has more
+    // than perResultUpTo results).
+    struct NamedSeries {
+        std::string Name;
+        Series Of;
+    };
+    std::vector<NamedSeries> seriesByName(const Filter& f, int perResultUpTo = 400);
     long long count(const Filter& f);
     // Erases the rows the filter shows; returns how many, or -1 when it failed.
     long long erase(const Filter& f);
