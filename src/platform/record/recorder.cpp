@@ -27,8 +27,6 @@ constexpr const char* TimeFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr int SchemaVersion = 2;
 // Results kept in memory while the file cannot be written; beyond this the oldest go.
 constexpr size_t MaxQueued = 10000;
-// How long a write waits for another copy of the program to let go of the file.
-constexpr int BusyTimeoutMs = 3000;
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
@@ -89,6 +87,7 @@ struct Recorder::Impl {
     std::string problem; // what is wrong now
     std::string note;    // what happened that a parent should know (a file moved aside)
     std::string folder, path;
+    int busyTimeoutMs = 3000; // how long a write waits for another copy to let go
     std::atomic<long long> stored{0};
     std::atomic<unsigned> fileGeneration{0}; // counts files moved aside
     std::thread writer;
@@ -148,6 +147,11 @@ void Recorder::open(const std::string& folder, StartMode mode) {
     }
     impl_->started = true;
     impl_->writer = std::thread([impl = impl_.get()] { impl->writeLoop(); });
+}
+
+void Recorder::setBusyTimeout(std::chrono::milliseconds limit) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->busyTimeoutMs = int(limit.count());
 }
 
 bool Recorder::recording() const {
@@ -268,7 +272,10 @@ bool Recorder::Impl::openFile(QSqlDatabase& db) {
     }
     if (!db.isValid()) {
         db = QSqlDatabase::addDatabase("QSQLITE", writeConnection);
-        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=" + QString::number(BusyTimeoutMs));
+    }
+    {
+        std::lock_guard lock(mutex);
+        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=" + QString::number(busyTimeoutMs));
     }
     db.setDatabaseName(q(path));
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -429,7 +436,10 @@ QSqlDatabase Recorder::Impl::reader() {
         std::lock_guard lock(mutex);
         if (!started || !QFileInfo::exists(q(path))) return db;
     }
-    db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=" + QString::number(BusyTimeoutMs));
+    {
+        std::lock_guard lock(mutex);
+        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=" + QString::number(busyTimeoutMs));
+    }
     db.setDatabaseName(q(path));
     // A year of a class's results is a few megabytes: read through memory mapping, it opens
     // the record window in a fraction of the time page-by-page reads take.

@@ -76,6 +76,9 @@ public:
     // writer. Without a call to open (and with DoNotRecord) nothing is recorded.
     void open(const std::string& folder, StartMode mode = StartMode::Record);
     bool recording() const;
+    // How long a write waits for another copy of the program to let go of the file before it
+    // counts as failed and is tried again later (3 seconds unless set before open).
+    void setBusyTimeout(std::chrono::milliseconds limit);
 
     // Queues one result stamped with the current local time. Never blocks on the file and
     // never throws.
