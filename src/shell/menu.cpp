@@ -184,6 +184,8 @@ void Form1::Command3_Click() {
 }
 
 void Form1::Command4_Click() {
+    // Opened afresh each time, so results graded since it was last opened are there.
+    if (Form* record = app().form(windows::Record); record && record->loaded()) record->Unload();
     Show(windows::Record);
 }
 

@@ -197,6 +197,14 @@ TEST(RecordButton, TheMenuOpensTheRecordFromAButtonLikeItsOthers) {
     menu.Command4.click();
     EXPECT_TRUE(app.isLoaded("frmRecord"));
     EXPECT_TRUE(app.form("frmRecord")->window()->isVisible());
+
+    // Pressed again while it is open, it shows what was graded meanwhile.
+    QTemporaryDir dir;
+    app.recorder().open(dir.path().toStdString());
+    app.recorder().add({.Window = "Form4", .Title = "たしざん", .Name = "たろう"});
+    ASSERT_TRUE(app.recorder().flush(std::chrono::seconds(5)));
+    menu.Command4.click();
+    EXPECT_EQ(app.get<frmRecord>("frmRecord").List1.listCount(), 1);
 }
 
 class RecordSnapshots : public RecordWindow {
