@@ -28,7 +28,7 @@ public:
 
     // Header.
     forms::ControlArray<forms::Label> Label6{this}; // title (5) and the signs (0-4, 6-15)
-    forms::Label Label17{this};                     // the score
+    forms::Label Label17{this}; // the score
 
     // Problem k sits in row k / 5 and column k % 5.
     forms::ControlArray<forms::Label> Label1{this};  // upper numbers
