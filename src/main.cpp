@@ -2,16 +2,23 @@
 // last window closes.
 #include "platform/forms/application.h"
 #include "platform/forms/print_spooler.h"
+#include "platform/record/recorder.h"
 #include "shell/workbook.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 int main(int argc, char** argv) {
     forms::startToolkit(argc, argv);
     forms::Application app(forms::ClockMode::Real);
     shell::registerWindows(app);
+    // --no-record: this run keeps no learning record.
+    auto mode = record::StartMode::Record;
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--no-record") mode = record::StartMode::DoNotRecord;
+    app.recorder().open(record::defaultFolder(), mode);
     // A window the program names but nobody registered is a build fault: say so and stop,
     // rather than leave a menu button that silently does nothing.
     if (const auto missing = shell::unregisteredWindows(app); !missing.empty()) {
@@ -25,6 +32,7 @@ int main(int argc, char** argv) {
     // A sheet sent to the printer just before the end is finished first. A lookup still held
     // by a print server that never answers must not wake up inside the exit's clean-up.
     app.printer().waitIdle(std::chrono::seconds(10));
+    app.recorder().flush(std::chrono::seconds(3));
     if (app.printer().lookupPending()) {
         std::fflush(nullptr);
         std::_Exit(code);

@@ -154,9 +154,17 @@ Form1::Form1(Application& app) : Form(app, "Form1") {
                      .BackColor = 0x00FFC0C0,
                      .Graphical = true});
 
+    // The learning record, in the free space at the bottom, dressed like "いんさつ".
+    Command4.layout({.Caption = "きろく",
+                     .At = {1080, 6600, 855, 255},
+                     .Font = Gothic(8.25, Bold),
+                     .BackColor = 0x00FFC0C0,
+                     .Graphical = true});
+
     Command1.Click = [this](int Index) { Command1_Click(Index); };
     Command2.Click = [this] { Command2_Click(); };
     Command3.Click = [this] { Command3_Click(); };
+    Command4.Click = [this] { Command4_Click(); };
     Image1.Click = [this] { Image1_Click(); };
 }
 
@@ -173,6 +181,12 @@ void Form1::Command2_Click() {
 
 void Form1::Command3_Click() {
     End();
+}
+
+void Form1::Command4_Click() {
+    // Opened afresh each time, so results graded since it was last opened are there.
+    if (Form* record = app().form(windows::Record); record && record->loaded()) record->Unload();
+    Show(windows::Record);
 }
 
 void Form1::Image1_Click() {

@@ -25,11 +25,13 @@ public:
     forms::ControlArray<forms::CommandButton> Command1{this};
     forms::CommandButton Command2{this};
     forms::CommandButton Command3{this};
+    forms::CommandButton Command4{this}; // きろく: the learning record
 
 private:
     void Command1_Click(int Index);
     void Command2_Click();
     void Command3_Click();
+    void Command4_Click();
     void Image1_Click();
 };
 

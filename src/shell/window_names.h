@@ -21,10 +21,11 @@ inline constexpr std::string_view Clock = "Form9";
 inline constexpr std::string_view WordProblems = "Form10";
 inline constexpr std::string_view DoublingHalving = "Form11";
 inline constexpr std::string_view Guide = "Form12";
+inline constexpr std::string_view Record = "frmRecord"; // the learning record
 
 inline constexpr std::array All{
     Splash,   Menu,         FigureDrill,       TimesTable, Addition,     Subtraction,
     Elevator, HundredCells, HundredTimesTable, Clock,      WordProblems, DoublingHalving,
-    Guide};
+    Guide,    Record};
 
 } // namespace windows

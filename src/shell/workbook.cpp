@@ -12,6 +12,7 @@
 #include "drills/written/subtraction.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
+#include "record/record_window.h"
 #include "shell/guide.h"
 #include "shell/menu.h"
 #include "shell/splash.h"
@@ -34,6 +35,7 @@ void registerWindows(forms::Application& app) {
     app.registerForm<drills::Form10>(std::string(WordProblems));
     app.registerForm<drills::Form11>(std::string(DoublingHalving));
     app.registerForm<Form12>(std::string(Guide));
+    app.registerForm<records::frmRecord>(std::string(Record));
 }
 
 std::vector<std::string> unregisteredWindows(const forms::Application& app) {

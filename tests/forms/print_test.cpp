@@ -3,11 +3,16 @@
 #include "platform/forms/form.h"
 #include "platform/forms/print_spooler.h"
 
+#include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QMessageBox>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -178,6 +183,64 @@ TEST(NoPrinter, PrintFormEndsAsNoPrinterAndReturnsAtOnce) {
     ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(10)));
     EXPECT_EQ(app.printer().lastOutcome(), PrintOutcome::NoPrinter);
     EXPECT_TRUE(app.form("Slip")->loaded());
+}
+
+TEST(NoPrinter, TheWindowIsSavedAsAReadablePdfAndANoteSaysWhere) {
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer was already known to this process";
+    QTemporaryDir documents;
+    Application app{ClockMode::Virtual};
+    app.setDocumentsFolder(documents.path().toStdString() + "/ドキュメント");
+    app.registerForm<Slip>("Slip");
+    app.show("Slip");
+    ASSERT_TRUE(app.form("Slip")->PrintForm());
+    ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(10)));
+    EXPECT_EQ(app.printer().lastOutcome(), PrintOutcome::NoPrinter);
+
+    const QFileInfo pdf(app.printer().lastPdf());
+    ASSERT_TRUE(pdf.exists()) << pdf.filePath().toStdString();
+    EXPECT_EQ(pdf.absolutePath(), documents.path() + "/ドキュメント");
+    // Named from the window's title, the date and the time.
+    EXPECT_TRUE(
+        pdf.fileName().startsWith("いんさつ_" + QDate::currentDate().toString("yyyy-MM-dd") + "_"))
+        << pdf.fileName().toStdString();
+
+    // Readable: rendered at 72 dots per inch, the black window measures 300 x 225 dots.
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
+        QFile f(pdf.filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+    } else {
+        const QString png = documents.path() + "/page";
+        ASSERT_TRUE(run("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf.filePath(), png}));
+        QImage page(png + ".png");
+        ASSERT_FALSE(page.isNull());
+        QRect ink;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 64) ink |= QRect(x, y, 1, 1);
+        EXPECT_NEAR(ink.width(), 300, 3);
+        EXPECT_NEAR(ink.height(), 225, 3);
+    }
+
+    // The note comes on the event thread, waits for no one, and names the file.
+    QMessageBox* note = nullptr;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            QCoreApplication::processEvents();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w);
+                    box && box->objectName() == PdfNoticeName && box->isVisible() &&
+                    box->text().contains(pdf.filePath()))
+                    note = box;
+            return note != nullptr;
+        },
+        5000));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isModal());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == PdfNoticeName) w->close();
 }
 
 // A window that counts its timer's ticks and its button's clicks.

@@ -1,5 +1,7 @@
 #include "drills/clock/clock.h"
 
+#include "platform/forms/application.h"
+
 namespace drills {
 
 using namespace forms;
@@ -242,6 +244,7 @@ void Form9::StartSheet() {
 
     const Mode mode = SelectedMode();
     if (mode == Mode::OneDay) return; // the message asks for a hand first
+    SeriesStartedAt = app().now();
     Label14[0].setVisible(false);
     Label14[10].setVisible(false);
     Line3[12].setVisible(false);
@@ -302,6 +305,10 @@ void Form9::MarkSheet() {
     LastMark = typed == answer ? Mark::Right : Mark::Wrong;
     if (LastMark == Mark::Right) Score = value::AddSaturating(Score, PointsPerAnswer);
     Label17.setCaption(ScoreText());
+    // A series is finished when it reaches full marks: that is the result the record keeps,
+    // with the time the child took over the whole series.
+    if (LastMark == Mark::Right && Score == FullMarks)
+        RecordResult(int((app().now() - SeriesStartedAt) / 1000));
     const std::string unit = hours ? "時だよ。" : " 分だよ。";
     if (LastMark == Mark::Right)
         Label3.setCaption("あたり！　" + value::Str(answer) + unit + "　");

@@ -88,6 +88,8 @@ private:
     void PlaceHand(forms::Line& hand, int centreX, int length, double count);
 
     Mark LastMark = Mark::Wrong;
+    // When the running question series began, for the learning record (application time, ms).
+    long long SeriesStartedAt = 0;
 };
 
 } // namespace drills

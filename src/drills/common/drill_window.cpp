@@ -1,5 +1,8 @@
 #include "drills/common/drill_window.h"
 
+#include "platform/forms/application.h"
+#include "platform/record/recorder.h"
+
 namespace drills {
 
 using namespace forms;
@@ -21,6 +24,8 @@ void DrillWindow::Form_Load() {
 
 void DrillWindow::Command1_Click() {
     StartSheet();
+    SheetExerciseCaption = ExerciseCaption();
+    SheetLevelCaption = LevelCaption();
     StartClock();
 }
 
@@ -46,6 +51,39 @@ void DrillWindow::Command3_Click() {
     Timer1.setEnabled(false);
     MarkSheet();
     ScoreLabel().setCaption(ScoreText());
+    RecordResult(ElapsedSeconds);
+}
+
+void DrillWindow::RecordResult(int seconds) {
+    const bool drawn = !SheetExerciseCaption.empty() || !SheetLevelCaption.empty();
+    app().recorder().add({.Window = name(),
+                          .Title = DrillTitle(),
+                          .Exercise = drawn ? SheetExerciseCaption : ExerciseCaption(),
+                          .Level = drawn ? SheetLevelCaption : LevelCaption(),
+                          .Score = Score,
+                          .FullScore = FullScore(),
+                          .Seconds = seconds,
+                          .Name = TypedName()});
+}
+
+std::string DrillWindow::DrillTitle() const {
+    return props().Caption;
+}
+
+namespace {
+std::string selectedCaption(std::initializer_list<const OptionButton*> options) {
+    for (const OptionButton* o : options)
+        if (o->loaded() && o->value()) return o->caption();
+    return {};
+}
+} // namespace
+
+std::string DrillWindow::ExerciseCaption() const {
+    return selectedCaption({&Option1, &Option2, &Option3, &Option4});
+}
+
+std::string DrillWindow::LevelCaption() const {
+    return selectedCaption({&Option5, &Option6, &Option7});
 }
 
 std::string DrillWindow::ScoreText() const {

@@ -25,6 +25,9 @@ public:
     value::Integer TickMilliseconds = 0; // Timer1's interval, copied at each tick
     value::Integer TickSeconds = 0;      // seconds added per tick
     value::Integer Score = 0;            // points of the last grading
+    // The choices the sheet on the screen was drawn with, for the learning record; empty
+    // before the first start.
+    std::string SheetExerciseCaption, SheetLevelCaption;
 
     forms::Timer Timer1{this};
     forms::Label Label3{this};           // the instruction
@@ -58,6 +61,16 @@ protected:
     virtual forms::Label& ScoreLabel() = 0;
     // The score as shown: its integer text followed by "  てん ".
     virtual std::string ScoreText() const;
+
+    // What the learning record keeps of each grading; a sheet overrides what differs. The
+    // exercise and level are those of the sheet on the screen: the options selected when it
+    // was drawn, not ones changed since.
+    virtual std::string DrillTitle() const;      // the window's caption
+    virtual std::string ExerciseCaption() const; // the selected option of Frame1, if any
+    virtual std::string LevelCaption() const;    // the selected option of Frame2, if any
+    virtual int FullScore() const { return 100; }
+    // Hands one result to the learning record; it never waits and never fails the sheet.
+    void RecordResult(int seconds);
 
     // The tail every start ends with: time label emptied, ElapsedSeconds to 0, clock running.
     void StartClock();

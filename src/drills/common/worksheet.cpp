@@ -15,6 +15,10 @@ void Worksheet::BackToMenu() {
     Unload();
 }
 
+std::string Worksheet::TypedName() const {
+    return Text11.contains(2) ? Text11[2].text() : std::string();
+}
+
 value::Single Worksheet::DrawWhole(int count, int first) {
     // The product is taken in single precision, like every other problem value.
     const value::Single scaled = Rnd() * static_cast<value::Single>(count);

@@ -49,6 +49,8 @@ protected:
     // Back to the menu: the menu comes to the front (loaded again if it was closed), and this
     // sheet closes.
     void BackToMenu();
+    // The name typed in the name box Text11(2); empty on a sheet without one.
+    std::string TypedName() const;
     // Int(Rnd × count) + first: a whole number from first to first + count − 1.
     value::Single DrawWhole(int count, int first);
 

@@ -217,6 +217,11 @@ void Form8::MarkTimesTable() {
         }
 }
 
+int Form8::FullScore() const {
+    // Nine times nine boxes, or the staircase's nine row and nine column totals worth 100.
+    return GradedGame() == Game::TimesTable ? 81 : 100;
+}
+
 std::string Form8::ScoreText() const {
     if (GradedGame() == Game::TimesTable) return value::Str(Score) + "  ／８１てん ";
     return DrillWindow::ScoreText();

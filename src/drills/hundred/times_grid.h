@@ -65,6 +65,7 @@ private:
     void StartSheet() override;
     void MarkSheet() override;
     std::string ScoreText() const override;
+    int FullScore() const override;
 
     Game SelectedGame() const;
     Game GradedGame() const { return SheetGame.value_or(SelectedGame()); }

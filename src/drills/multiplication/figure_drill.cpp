@@ -1,5 +1,8 @@
 #include "drills/multiplication/figure_drill.h"
 
+#include "platform/forms/application.h"
+#include "platform/record/recorder.h"
+
 #include <algorithm>
 
 namespace drills {
@@ -206,6 +209,7 @@ void Form2::Command1_Click() {
     Label1.setCaption("");
     Score = 0;
     AnswerCount = 0;
+    SetStartedAt = app().now();
     Text1.setText("");
     MakeQuestion();
 }
@@ -347,6 +351,14 @@ void Form2::Command2_Click(int Index) {
 
     ++AnswerCount;
     if (AnswerCount >= AnswersPerSet) {
+        const OptionButton* chosen[] = {&Option1, &Option2, &Option3, &Option4};
+        app().recorder().add({.Window = name(),
+                              .Title = props().Caption,
+                              .Exercise = chosen[int(SelectedOperation())]->caption(),
+                              .Score = Score,
+                              .FullScore = 10 * AnswersPerSet,
+                              .Seconds = int((app().now() - SetStartedAt) / 1000),
+                              .Name = TypedName()});
         Command1.setEnabled(true);
         Command4.setEnabled(false);
         Label1.setCaption(" かいし を おしてね");

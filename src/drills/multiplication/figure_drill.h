@@ -29,6 +29,7 @@ public:
     value::Single ResultNumber = 0;
     value::Integer Score = 0;       // points of the current set
     value::Integer AnswerCount = 0; // answers given in the current set
+    long long SetStartedAt = 0;     // when the current set began, for the learning record
 
     // The circle rows; index 0 is the rightmost circle of a row.
     forms::ControlArray<forms::Shape> Shape5{this}; // ten red

@@ -62,6 +62,7 @@ private:
     void StartSheet() override;
     void MarkSheet() override;
     forms::Label& ScoreLabel() override { return Label17; }
+    int FullScore() const override { return 90; } // nine answers of ten points
 };
 
 } // namespace drills

@@ -3,11 +3,13 @@
 #include "platform/forms/form.h"
 #include "platform/forms/print_spooler.h"
 #include "platform/forms/widgets.h"
+#include "platform/record/recorder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
@@ -82,6 +84,7 @@ private:
 struct Application::Impl {
     QElapsedTimer elapsed;
     PrintSpooler printer;
+    record::Recorder recorder;
     QTimer realTimer;
     std::unique_ptr<KeyPreviewFilter> keys;
     // The running animation, in real mode: when it began and how much time it has asked for.
@@ -274,6 +277,18 @@ void Application::dispatch(std::function<void()> handler) {
 
 PrintSpooler& Application::printer() {
     return impl_->printer;
+}
+
+record::Recorder& Application::recorder() {
+    return impl_->recorder;
+}
+
+std::string Application::documentsFolder() const {
+    if (!documents_.empty()) return documents_;
+    // A folder of one's own (a shared classroom computer, the test suite) may be asked for.
+    if (const QByteArray dir = qgetenv("SANSU_DOCUMENTS_DIR"); !dir.isEmpty())
+        return dir.toStdString();
+    return fromQString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 long long Application::now() const {

@@ -19,6 +19,13 @@ namespace forms {
 class Form;
 class Timer;
 class PrintSpooler;
+} // namespace forms
+
+namespace record {
+class Recorder;
+}
+
+namespace forms {
 
 enum class ClockMode {
     Real,    // timers follow the wall clock and frames are paced in real time
@@ -91,6 +98,15 @@ public:
     // Where PrintForm sends its jobs.
     PrintSpooler& printer();
 
+    // The learning record: windows hand it one result per grading. Nothing is recorded until
+    // the program opens it (tests open it on a folder of their own).
+    record::Recorder& recorder();
+
+    // Where files made for the user go (a PDF when there is no printer, a CSV of the record):
+    // the user's documents folder unless set here or by SANSU_DOCUMENTS_DIR.
+    std::string documentsFolder() const;
+    void setDocumentsFolder(std::string folder) { documents_ = std::move(folder); }
+
 private:
     friend class Form;
     friend class Timer;
@@ -115,6 +131,7 @@ private:
     std::unique_ptr<value::RandomSource> random_;
     Version version_;
     std::string title_ = "２年生の算数";
+    std::string documents_;
     long long virtualNow_ = 0;
     double paced_ = 0;
     unsigned long long seedCounter_ = 0;

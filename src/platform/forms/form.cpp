@@ -163,7 +163,9 @@ bool Form::PrintForm() {
     return app_.printer().submit({.Image = image.toImage(),
                                   .WidthTwips = double(props_.ClientWidth),
                                   .HeightTwips = double(props_.ClientHeight),
-                                  .DocName = toQString(app_.title())});
+                                  .DocName = toQString(app_.title()),
+                                  .Title = toQString(props_.Caption),
+                                  .PdfFolder = toQString(app_.documentsFolder())});
 }
 
 void Form::Pace(double milliseconds) {

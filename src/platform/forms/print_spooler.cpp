@@ -1,7 +1,12 @@
 #include "platform/forms/print_spooler.h"
 
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -19,10 +24,28 @@ struct PrintSpooler::State {
     // beside it, so a dead server never collects a pile of blocked threads.
     bool lookupStuck = false;
     PrintOutcome outcome = PrintOutcome::None;
+    QString pdf;
     std::chrono::milliseconds lookupLimit;
 };
 
 namespace {
+
+// Paints the job's image on a page at its true size: 1440 twips to the inch at the device's
+// own resolution, centred across the sheet, half an inch from the top, never in the
+// unprintable edge.
+bool paintPage(QPagedPaintDevice& device, const PrintJob& job) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    const double dpi = device.logicalDpiX();
+    QRectF target(0, 0, job.WidthTwips * dpi / 1440.0, job.HeightTwips * dpi / 1440.0);
+    const QRect paper = device.pageLayout().fullRectPixels(int(dpi));
+    const QRect printable = device.pageLayout().paintRectPixels(int(dpi));
+    target.moveTo(std::max<double>(printable.left(), (paper.width() - target.width()) / 2),
+                  std::max<double>(printable.top(), dpi / 2));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, job.Image, QRectF(QPointF(0, 0), QSizeF(job.Image.size())));
+    return painter.end();
+}
 
 PrintOutcome printOn(const QPrinterInfo& info, const PrintJob& job) {
     QPrinter printer(info, QPrinter::HighResolution);
@@ -30,19 +53,57 @@ PrintOutcome printOn(const QPrinterInfo& info, const PrintJob& job) {
     printer.setDocName(job.DocName);
     // Every window fits a portrait sheet, and CUPS turns landscape pages round.
     printer.setPageOrientation(QPageLayout::Portrait);
-    QPainter painter;
-    if (!painter.begin(&printer)) return PrintOutcome::Failed;
-    // True size: 1440 twips to the inch at the printer's own resolution.
-    const double dpi = printer.resolution();
-    QRectF target(0, 0, job.WidthTwips * dpi / 1440.0, job.HeightTwips * dpi / 1440.0);
-    // Centred across the sheet, half an inch from the top, never in the unprintable edge.
-    const QRect paper = printer.pageLayout().fullRectPixels(int(dpi));
-    const QRect printable = printer.pageLayout().paintRectPixels(int(dpi));
-    target.moveTo(std::max<double>(printable.left(), (paper.width() - target.width()) / 2),
-                  std::max<double>(printable.top(), dpi / 2));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, job.Image, QRectF(QPointF(0, 0), QSizeF(job.Image.size())));
-    return painter.end() ? PrintOutcome::Printed : PrintOutcome::Failed;
+    return paintPage(printer, job) ? PrintOutcome::Printed : PrintOutcome::Failed;
+}
+
+// A file name from a window's title: characters no file system takes become "_".
+QString fileStem(QString title) {
+    const QString bad = QStringLiteral("/\\:*?\"<>|");
+    for (QChar& c : title)
+        if (bad.contains(c) || c.isSpace() || c.unicode() < 0x20) c = '_';
+    while (title.contains("__"))
+        title.replace("__", "_");
+    if (title.startsWith('_')) title.remove(0, 1);
+    return title.isEmpty() ? QStringLiteral("いんさつ") : title;
+}
+
+// Saves the job as a one-page PDF in its folder; returns the path, empty when it failed.
+QString saveAsPdf(const PrintJob& job) {
+    if (job.PdfFolder.isEmpty() || !QDir().mkpath(job.PdfFolder)) return {};
+    const QString stem =
+        fileStem(job.Title) + "_" + QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss");
+    QString path = QDir(job.PdfFolder).filePath(stem + ".pdf");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QDir(job.PdfFolder).filePath(stem + "-" + QString::number(n) + ".pdf");
+    QPdfWriter pdf(path);
+    pdf.setTitle(job.Title.isEmpty() ? job.DocName : job.Title);
+    pdf.setCreator(job.DocName);
+    pdf.setResolution(300);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (!paintPage(pdf, job)) {
+        QFile::remove(path);
+        return {};
+    }
+    return path;
+}
+
+// Tells the user where the PDF went, on the event thread, in a note that waits for no one.
+void tellWhere(const QString& path) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [path] {
+            auto* box = new QMessageBox(
+                QMessageBox::Information, QStringLiteral("いんさつ"),
+                QStringLiteral("プリンターが ないので、PDFに ほぞんしました。\n") + path,
+                QMessageBox::Ok);
+            box->setObjectName(QString::fromLatin1(PdfNoticeName));
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setModal(false);
+            box->setAttribute(Qt::WA_ShowWithoutActivating); // the child's typing goes on
+            box->show();
+        },
+        Qt::QueuedConnection);
 }
 
 // The default printer, or a null one when the server does not answer in time.
@@ -94,10 +155,13 @@ bool PrintSpooler::submit(PrintJob job) {
     std::thread([st = state_, job = std::move(job)] {
         const QPrinterInfo info = lookUpDefaultPrinter(st);
         const PrintOutcome outcome = info.isNull() ? PrintOutcome::NoPrinter : printOn(info, job);
+        const QString pdf = outcome == PrintOutcome::NoPrinter ? saveAsPdf(job) : QString();
+        if (!pdf.isEmpty()) tellWhere(pdf);
         {
             std::lock_guard lock(st->mutex);
             st->busy = false;
             st->outcome = outcome;
+            st->pdf = pdf;
         }
         st->changed.notify_all();
     }).detach();
@@ -117,6 +181,11 @@ bool PrintSpooler::lookupPending() const {
 PrintOutcome PrintSpooler::lastOutcome() const {
     std::lock_guard lock(state_->mutex);
     return state_->outcome;
+}
+
+QString PrintSpooler::lastPdf() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->pdf;
 }
 
 bool PrintSpooler::waitIdle(std::chrono::milliseconds limit) const {

@@ -4,6 +4,9 @@
 // taken on the event thread; the lookup and the printing run on a worker, and a lookup that
 // does not answer within the limit counts as no printer. One job at a time: a press while a
 // job is under way is dropped, so impatient presses never pile up copies.
+//
+// With no printer, the image is saved as a PDF in the job's folder instead (named from the
+// window's title, the date and the time), and a short note on the event thread says where.
 #pragma once
 
 #include <QImage>
@@ -14,6 +17,9 @@
 
 namespace forms {
 
+// The object name of the note that says where a PDF was saved (tests find and close it).
+inline constexpr const char* PdfNoticeName = "pdfSavedNotice";
+
 enum class PrintOutcome { None, Printed, NoPrinter, Failed };
 
 struct PrintJob {
@@ -21,6 +27,8 @@ struct PrintJob {
     double WidthTwips = 0; // its true size on paper
     double HeightTwips = 0;
     QString DocName;
+    QString Title;     // the window's title, for the PDF's name
+    QString PdfFolder; // where the PDF goes when there is no printer; empty: nowhere
 };
 
 class PrintSpooler {
@@ -38,6 +46,8 @@ public:
     bool lookupPending() const;
     // How the last finished job ended.
     PrintOutcome lastOutcome() const;
+    // The PDF the last job with no printer was saved as; empty when none was written.
+    QString lastPdf() const;
     // Waits until no job is under way, at most the given time; true when idle.
     bool waitIdle(std::chrono::milliseconds limit) const;
     // How long a printer lookup may take before it counts as no printer.

@@ -1,0 +1,135 @@
+// Recorder: the learning record, one SQLite file in the user's data folder holding a row for
+// every graded sheet. Windows hand it a Result once per grading and never wait on it: add()
+// only queues the row, and a writer thread of its own stores it. Whatever goes wrong with the
+// file (a folder that cannot be written, a full disk, a corrupt file, a second copy of the
+// program holding the lock) never reaches a sheet; it is kept as a one-line status that the
+// record window shows. A corrupt file is moved aside with the date in its name, never
+// deleted, and a new one is started.
+//
+// Reading (for the record window) runs on the caller's thread over a connection of its own;
+// write-ahead logging lets it read while the writer, or another copy of the program, writes.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace record {
+
+// One graded sheet, as a window reports it.
+struct Result {
+    std::string Window;   // the window's name: "Form4" …
+    std::string Title;    // the drill's own title
+    std::string Exercise; // the chosen exercise, empty when the drill has no choice
+    std::string Level;    // the chosen level, empty when the drill has none
+    int Score = 0;
+    int FullScore = 100;
+    int Seconds = 0;  // the time the child took
+    std::string Name; // the name typed in the sheet's name box (trimmed here; may be empty)
+};
+
+// A stored row: the result, when it was graded (local time) and its key.
+struct Entry {
+    long long Id = 0;
+    std::string When; // "yyyy-MM-dd HH:mm:ss", local time
+    Result Of;
+};
+
+// Which rows a reader asks for; an empty field means every one.
+struct Filter {
+    enum class Names { Everyone, One } Who = Names::Everyone;
+    std::string Name;   // with Names::One; the empty name is a name too
+    std::string Window; // empty: every drill
+};
+
+// A drill seen in the store.
+struct Drill {
+    std::string Window;
+    std::string Title;
+};
+
+// A point of a chart: the time (milliseconds since 1970, UTC) and the mean score in percent
+// of the full score and the mean seconds of the results it stands for.
+struct Point {
+    double When = 0;
+    double Percent = 0;
+    double Seconds = 0;
+};
+struct Series {
+    std::vector<Point> Points;
+    bool DailyMeans = false; // one point per day instead of one per result
+};
+
+enum class StartMode { Record, DoNotRecord };
+
+class Recorder {
+public:
+    Recorder();
+    ~Recorder(); // stores what is still queued, waiting a bounded time
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    // Starts recording into record.sqlite in the folder (created when missing); an empty
+    // folder means the user's data folder. Returns at once: the file is opened by the
+    // writer. Without a call to open (and with DoNotRecord) nothing is recorded.
+    void open(const std::string& folder, StartMode mode = StartMode::Record);
+    bool recording() const;
+    // How long a write waits for another copy of the program to let go of the file before it
+    // counts as failed and is tried again later (3 seconds unless set before open).
+    void setBusyTimeout(std::chrono::milliseconds limit);
+
+    // Queues one result stamped with the current local time. Never blocks on the file and
+    // never throws.
+    void add(Result r) noexcept;
+    // Queues one result with a given time ("yyyy-MM-dd HH:mm:ss"): for importing and tests.
+    void addAt(Result r, std::string when) noexcept;
+    // Waits until every queued result is stored or given up for now; true when the queue is
+    // empty.
+    bool flush(std::chrono::milliseconds limit = std::chrono::seconds(2));
+    // Results stored since open.
+    long long committed() const;
+
+    // What is wrong with the record, in one line for a child's parent; empty when all is well.
+    std::string status() const;
+    std::string filePath() const; // empty until open
+    std::string folder() const;
+
+    // Reading, on the calling thread.
+    std::vector<std::string> names();
+    std::vector<Drill> drills();
+    std::vector<Entry> latest(const Filter& f, int limit);
+    std::vector<Entry> all(const Filter& f); // oldest first
+    // The chart points of the results the filter shows: one per result, or the day's means
+    // when there are more than perResultUpTo.
+    Series series(const Filter& f, int perResultUpTo = 400);
+    // The same for each name apart, in one pass (daily means for all when any name has more
+    // than perResultUpTo results).
+    struct NamedSeries {
+        std::string Name;
+        Series Of;
+    };
+    std::vector<NamedSeries> seriesByName(const Filter& f, int perResultUpTo = 400);
+    long long count(const Filter& f);
+    // Erases the rows the filter shows; returns how many, or -1 when it failed.
+    long long erase(const Filter& f);
+    // Writes the rows the filter shows, oldest first, as CSV in UTF-8 with a byte-order mark
+    // into the folder ("きろく_<date>_<time>.csv"); returns its path, empty when it failed.
+    std::string writeCsv(const Filter& f, const std::string& folder);
+
+    struct Impl;
+
+private:
+    std::shared_ptr<Impl> impl_;
+};
+
+// The user's data folder for the record.
+std::string defaultFolder();
+// The file's name inside its folder.
+inline constexpr const char* FileName = "record.sqlite";
+// The first line of a CSV: the columns in the order of Entry's fields.
+inline constexpr const char* CsvHeader =
+    "ひづけ,ウィンドウ,ドリル,もんだい,レベル,てんすう,まんてん,びょう,なまえ";
+
+} // namespace record

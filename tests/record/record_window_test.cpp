@@ -1,0 +1,245 @@
+// The record window: it offers every name and drill seen, draws and lists what they choose,
+// shows a grading made a moment ago, asks before it erases, saves a CSV, says in one line
+// what is wrong with the record, and opens from the menu's "きろく" button. Snapshots of it
+// over a few weeks of results are written when SANSU_SNAPSHOT_DIR names a folder.
+#include "record/record_fixture.h"
+#include "record/record_window.h"
+#include "shell/menu.h"
+#include "shell/workbook.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <cstdlib>
+
+using namespace recordtest;
+using records::frmRecord;
+
+namespace {
+
+// Results over `days` days from a start date: `perDay` a day, scores rising and times falling.
+void weeks(record::Recorder& store, const std::string& name, const std::string& window,
+           const std::string& title, int days, int perDay, int fullScore = 90) {
+    const QDate first(2026, 11, 2);
+    for (int d = 0; d < days; ++d)
+        for (int n = 0; n < perDay; ++n) {
+            const int step = d * perDay + n;
+            const int score = std::min(fullScore, fullScore / 2 + step * 3 % (fullScore / 2) + d);
+            const QString when = first.addDays(d).toString("yyyy-MM-dd") +
+                                 QString(" %1:%2:00").arg(15 + n).arg(10 + d % 40);
+            store.addAt({.Window = window,
+                         .Title = title,
+                         .Level = "ﾚﾍﾞﾙ" + std::string(d < days / 2 ? "１" : "２"),
+                         .Score = score,
+                         .FullScore = fullScore,
+                         .Seconds = std::max(40, 240 - 6 * d + (step * 37) % 50),
+                         .Name = name},
+                        when.toStdString());
+        }
+}
+
+class RecordWindow : public RecordFixture {
+protected:
+    RecordWindow() { app.registerForm<frmRecord>("frmRecord"); }
+    frmRecord& window() { return open<frmRecord>("frmRecord"); }
+    static std::vector<std::string> items(const forms::ComboBox& c) {
+        std::vector<std::string> out;
+        for (int i = 0; i < c.listCount(); ++i)
+            out.push_back(c.itemText(i));
+        return out;
+    }
+    void fill() {
+        openRecord();
+        weeks(store(), "たろう", "Form4", "２年生 の たし算", 21, 2);
+        weeks(store(), "はなこ", "Form4", "２年生 の たし算", 14, 1);
+        weeks(store(), "はなこ", "Form6", "エレベーター", 10, 1, 100);
+        weeks(store(), "", "Form6", "エレベーター", 3, 1, 100);
+        ASSERT_TRUE(store().flush(std::chrono::seconds(5)));
+    }
+};
+
+TEST_F(RecordWindow, OffersEveryNameAndDrillAndShowsWhatTheyChoose) {
+    fill();
+    frmRecord& w = window();
+    EXPECT_EQ(items(w.Combo1),
+              (std::vector<std::string>{"みんな", "（なまえなし）", "たろう", "はなこ"}));
+    EXPECT_EQ(items(w.Combo2),
+              (std::vector<std::string>{"ぜんぶ", "２年生 の たし算", "エレベーター"}));
+    EXPECT_EQ(w.Chart1.pointCount(), 42u + 14 + 10 + 3);
+    EXPECT_EQ(w.List1.listCount(), 69);
+    EXPECT_EQ(w.Label5.caption(), "");
+    // Everyone's results are a line for each child.
+    std::vector<std::string> lines;
+    for (const forms::ChartLine& l : w.Chart1.lines())
+        lines.push_back(l.Name);
+    EXPECT_EQ(lines, (std::vector<std::string>{"（なまえなし）", "たろう", "はなこ"}));
+
+    struct Case {
+        int Name, Drill;
+        size_t Count;
+        const char* Contains;
+    };
+    const Case cases[] = {{3, 0, 24, "はなこ"},
+                          {3, 2, 10, "エレベーター"},
+                          {1, 0, 3, "（なまえなし）"},
+                          {2, 1, 42, "たろう"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Contains);
+        w.Combo1.select(c.Name);
+        w.Combo2.select(c.Drill);
+        EXPECT_EQ(w.Chart1.pointCount(), c.Count);
+        EXPECT_EQ(w.Chart2.pointCount(), c.Count);
+        EXPECT_EQ(w.Chart1.lines().size(), 1u);
+        ASSERT_EQ(w.List1.listCount(), int(c.Count));
+        for (int i = 0; i < w.List1.listCount(); ++i)
+            EXPECT_NE(w.List1.itemText(i).find(c.Contains), std::string::npos)
+                << w.List1.itemText(i);
+    }
+    // The score chart is in points of a hundred: 90 of 90 is 100.
+    for (const forms::ChartLine& line : w.Chart1.lines())
+        for (const forms::ChartPoint& p : line.Points) {
+            EXPECT_GE(p.Value, 0);
+            EXPECT_LE(p.Value, 100);
+        }
+    // The newest first: たろう's last day, his second sheet.
+    EXPECT_EQ(w.List1.itemText(0).substr(0, 12), "11/22 16:30 ");
+}
+
+TEST_F(RecordWindow, ManyResultsAreDrawnAsDailyMeansAndListedNewestFirst) {
+    openRecord();
+    weeks(store(), "たろう", "Form4", "たしざん", 30, 20);
+    ASSERT_TRUE(store().flush(std::chrono::seconds(5)));
+    frmRecord& w = window();
+    EXPECT_EQ(w.Chart1.pointCount(), 30u);
+    ASSERT_EQ(w.Chart1.lines().size(), 1u);
+    EXPECT_LT(w.Chart1.lines()[0].Points.front().When, w.Chart1.lines()[0].Points.back().When);
+    EXPECT_EQ(w.List1.listCount(), frmRecord::LatestShown);
+    EXPECT_NE(w.Label4.caption().find("600"), std::string::npos) << w.Label4.caption();
+}
+
+TEST_F(RecordWindow, AGradingOfAMomentAgoIsThereWhenItOpens) {
+    openRecord();
+    auto& add = open<drills::Form4>("Form4");
+    add.Text11[2].setText("たろう");
+    add.Command1.click();
+    app.advance(5000);
+    add.Command3.click();
+    frmRecord& w = window();
+    ASSERT_EQ(w.List1.listCount(), 1);
+    EXPECT_NE(w.List1.itemText(0).find("0／90てん  5びょう  たろう"), std::string::npos)
+        << w.List1.itemText(0);
+}
+
+TEST_F(RecordWindow, EraseAsksFirstAndErasesOnlyWhatIsShown) {
+    fill();
+    frmRecord& w = window();
+    w.Combo1.select(3); // はなこ
+    EXPECT_FALSE(w.Command5.visible());
+    w.Command3.click();
+    EXPECT_TRUE(w.Command5.visible());
+    EXPECT_TRUE(w.Command6.visible());
+    EXPECT_NE(w.Label5.caption().find("24"), std::string::npos) << w.Label5.caption();
+    w.Command6.click(); // いいえ
+    EXPECT_FALSE(w.Command5.visible());
+    EXPECT_EQ(store().count({}), 69);
+
+    w.Command3.click();
+    w.Command5.click(); // はい
+    EXPECT_EQ(store().count({}), 45);
+    EXPECT_EQ(store().names(), (std::vector<std::string>{"", "たろう"}));
+    EXPECT_EQ(items(w.Combo1), (std::vector<std::string>{"みんな", "（なまえなし）", "たろう"}));
+    EXPECT_EQ(w.Combo1.listIndex(), 0);
+    EXPECT_NE(w.Label5.caption().find("24"), std::string::npos);
+}
+
+TEST_F(RecordWindow, SavesTheShownResultsAsCsvInTheDocumentsFolder) {
+    fill();
+    app.setDocumentsFolder(dir.filePath("documents").toStdString());
+    frmRecord& w = window();
+    w.Combo2.select(2); // エレベーター
+    w.Command2.click();
+    const QStringList csv = QDir(dir.filePath("documents")).entryList({"*.csv"});
+    ASSERT_EQ(csv.size(), 1);
+    EXPECT_NE(w.Label5.caption().find(csv.front().toStdString()), std::string::npos);
+    QFile f(dir.filePath("documents/" + csv.front()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("\r\n"), 1 + 13);
+}
+
+TEST_F(RecordWindow, SaysInOneLineWhatIsWrongWithTheRecord) {
+    {
+        RawFile raw(file());
+        ASSERT_TRUE(raw.exec("PRAGMA user_version = 9"));
+    }
+    openRecord();
+    auto& add = open<drills::Form4>("Form4");
+    add.Command1.click();
+    add.Command3.click();
+    frmRecord& w = window();
+    EXPECT_NE(w.Label5.caption(), "");
+    EXPECT_EQ(w.Label5.caption().find('\n'), std::string::npos);
+    EXPECT_EQ(w.List1.listCount(), 0);
+}
+
+TEST(RecordButton, TheMenuOpensTheRecordFromAButtonLikeItsOthers) {
+    forms::Application app{forms::ClockMode::Virtual};
+    shell::registerWindows(app);
+    app.show("Form1");
+    auto& menu = app.get<shell::Form1>("Form1");
+    EXPECT_EQ(menu.Command4.caption(), "きろく");
+    EXPECT_EQ(menu.Command4.top(), menu.Command2.top());
+    EXPECT_EQ(menu.Command4.width(), menu.Command2.width());
+    EXPECT_EQ(menu.Command4.height(), menu.Command2.height());
+    EXPECT_EQ(menu.Command4.widget()->palette().color(QPalette::Button),
+              menu.Command2.widget()->palette().color(QPalette::Button));
+    menu.Command4.click();
+    EXPECT_TRUE(app.isLoaded("frmRecord"));
+    EXPECT_TRUE(app.form("frmRecord")->window()->isVisible());
+
+    // Pressed again while it is open, it shows what was graded meanwhile.
+    QTemporaryDir dir;
+    app.recorder().open(dir.path().toStdString());
+    app.recorder().add({.Window = "Form4", .Title = "たしざん", .Name = "たろう"});
+    ASSERT_TRUE(app.recorder().flush(std::chrono::seconds(5)));
+    menu.Command4.click();
+    EXPECT_EQ(app.get<frmRecord>("frmRecord").List1.listCount(), 1);
+}
+
+class RecordSnapshots : public RecordWindow {
+protected:
+    void SetUp() override {
+        const char* dir = std::getenv("SANSU_SNAPSHOT_DIR");
+        if (!dir || !*dir) GTEST_SKIP() << "SANSU_SNAPSHOT_DIR is not set";
+        shots_ = dir;
+        QDir().mkpath(QString::fromStdString(shots_));
+    }
+    // Charts lay themselves out at the next turn of the event loop, as on screen.
+    void save(forms::Form& w, const std::string& file) {
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(w.saveImage(shots_ + "/" + file));
+    }
+    std::string shots_;
+};
+
+TEST_F(RecordSnapshots, ThreeWeeksOfResults) {
+    fill();
+    frmRecord& w = window();
+    save(w, "frmRecord-everyone.png");
+    w.Combo1.select(2);
+    w.Combo2.select(1);
+    save(w, "frmRecord-taro-addition.png");
+    w.Command3.click();
+    save(w, "frmRecord-erase-asked.png");
+}
+
+TEST_F(RecordSnapshots, TheMenuWithItsRecordButton) {
+    forms::Application menuApp{forms::ClockMode::Virtual};
+    shell::registerWindows(menuApp);
+    menuApp.show("Form1");
+    EXPECT_TRUE(menuApp.form("Form1")->saveImage(shots_ + "/Form1-record-button.png"));
+}
+
+} // namespace
