@@ -144,6 +144,31 @@ constexpr const char* TypedInto = "soakTypedInto";
 // The caption a label had when the soak first saw it: its layout's or its load's.
 constexpr const char* FirstText = "soakFirstText";
 
+void sendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// A child's click at a point of a window: whatever stands there in front takes it.
+void clickAt(QWidget* window, QPoint at, bool twice) {
+    QWidget* target = window->childAt(at);
+    if (!target) target = window;
+    const QPointF local = target->mapFrom(window, at);
+    const QPointF global = window->mapToGlobal(at);
+    for (int n = 0; n < (twice ? 2 : 1); ++n) {
+        const auto kind = n == 1 ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress;
+        QMouseEvent press(kind, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+} // namespace
+
 // The score check: a text ending in a score suffix has a whole number in range before it.
 std::string scoreFault(const QString& shown) {
     const std::string text = shown.toStdString();
@@ -188,31 +213,6 @@ std::string fitFault(const QLabel* label) {
                std::to_string(box.height());
     return {};
 }
-
-void sendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(target, &release);
-}
-
-// A child's click at a point of a window: whatever stands there in front takes it.
-void clickAt(QWidget* window, QPoint at, bool twice) {
-    QWidget* target = window->childAt(at);
-    if (!target) target = window;
-    const QPointF local = target->mapFrom(window, at);
-    const QPointF global = window->mapToGlobal(at);
-    for (int n = 0; n < (twice ? 2 : 1); ++n) {
-        const auto kind = n == 1 ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress;
-        QMouseEvent press(kind, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(target, &release);
-    }
-}
-
-} // namespace
 
 SoakDriver::SoakDriver(uint64_t seed) : seed_(seed), rng_(seed) {}
 

@@ -10,6 +10,9 @@
 #include <random>
 #include <string>
 
+class QLabel;
+class QString;
+
 namespace forms {
 class Application;
 }
@@ -22,6 +25,13 @@ struct Outcome {
     bool failed = false;
     std::string failure; // what broke, the seed, the replay command and the last events
 };
+
+// The checks on what a window shows, each empty when all is well or else saying what is wrong.
+// A text ending in a score suffix ("  てん ", "てん／100てん", "  ／８１てん " …) must have a
+// whole number from 0 to the sheet's highest score before it.
+std::string scoreFault(const QString& shown);
+// A label must show its whole text in its box (see the definition for the rule).
+std::string fitFault(const QLabel* label);
 
 class SoakDriver {
 public:
