@@ -1,9 +1,12 @@
 // A minimal Qt Widgets program: one label and one button; quits once its window has painted.
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+
+#include <cstdio>
 
 namespace {
 class FirstPaint final : public QObject {
@@ -29,5 +32,14 @@ int main(int argc, char** argv) {
     QPushButton button("スタート", &window);
     button.move(20, 60);
     window.show();
-    return app.exec();
+    const int code = app.exec();
+    // For the memory benchmark: the peak resident memory, in KiB, as the workbook reports it.
+    if (!qEnvironmentVariableIsEmpty("SANSU_PROBE_PEAK_MEMORY")) {
+        QFile status("/proc/self/status");
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmHWM:"))
+                    std::printf("%s\n", line.mid(6).trimmed().split(' ').first().constData());
+    }
+    return code;
 }

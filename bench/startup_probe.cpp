@@ -69,10 +69,9 @@ int main(int argc, char** argv) {
         minimal.push_back(b);
     }
     const double w = median(workbook), m = median(minimal);
-    std::printf("start-up to first paint, median of %d runs (%s):\n", runs,
-                getenv("QT_QPA_PLATFORM"));
-    std::printf("  workbook splash   %7.1f ms\n", w);
-    std::printf("  minimal Qt window %7.1f ms\n", m);
-    std::printf("  ratio             %7.3f (target 1.1, limit 1.3)\n", w / m);
+    const double ratio = w / m;
+    std::printf("| start-up to the splash painted / minimal Qt program (median of %d) | "
+                "%.1f ms / %.1f ms = %.3f× | ≤ 1.05× | %s |\n",
+                runs, w, m, ratio, ratio <= 1.05 ? "yes" : "NO");
     return 0;
 }

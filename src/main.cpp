@@ -2,6 +2,7 @@
 // last window closes.
 #include "platform/forms/application.h"
 #include "platform/forms/print_spooler.h"
+#include "platform/forms/warm_up.h"
 #include "platform/record/recorder.h"
 #include "shell/workbook.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         return 70;
     }
     app.quitAfterFirstPaintIfAsked();
+    forms::warmUpAfterFirstPaint(); // the first drill then opens within a frame
     app.show("frmSplash");
     const int code = app.exec();
     // A sheet sent to the printer just before the end is finished first. A lookup still held

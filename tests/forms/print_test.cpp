@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -288,6 +291,9 @@ TEST(HungPrintServer, TheProgramKeepsAnsweringAndTheJobEndsAsNoPrinter) {
     // Left open until the process ends: the lookup it holds never returns, as with a real
     // dead server, rather than waking up while the test program exits.
     SilentServer& server = *new SilentServer;
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_ignore_object(&server);
+#endif
     ASSERT_NE(server.port(), 0);
     qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(server.port()));
     Application app{ClockMode::Real};

@@ -129,7 +129,8 @@ TEST(Val, ReadsTheNumberAtTheStartOfTheText) {
 }
 
 TEST(Val, ANegativeZeroReadsAsPlainZero) {
-    for (const char* text : {"-0", "-0.000", "-0e5", "－０"}) {
+    // "-9e-325" is too small for a double and rounds to zero on the way in.
+    for (const char* text : {"-0", "-0.000", "-0e5", "－０", "-9e-325", "-1e-400"}) {
         SCOPED_TRACE(text);
         const double v = value::Val(text);
         EXPECT_EQ(v, 0.0);

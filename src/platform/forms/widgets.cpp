@@ -464,12 +464,14 @@ void DrawingLayer::ensureCanvas() {
     canvas_ = std::move(next);
 }
 
+// The canvas is made on the first point or text: most windows never draw, and a canvas the
+// size of the window for each of them would double what their pixels cost.
 void DrawingLayer::resizeEvent(QResizeEvent*) {
-    ensureCanvas();
+    if (!canvas_.isNull()) ensureCanvas();
 }
 
 void DrawingLayer::clear() {
-    ensureCanvas();
+    if (canvas_.isNull()) return;
     canvas_.fill(Qt::transparent);
     update();
 }
@@ -496,6 +498,7 @@ void DrawingLayer::text(QPointF at, const QString& s, const QFont& font, QColor 
 }
 
 void DrawingLayer::paintEvent(QPaintEvent* e) {
+    if (canvas_.isNull()) return;
     QPainter p(this);
     p.drawImage(e->rect(), canvas_,
                 QRectF(QPointF(e->rect().topLeft()) * canvas_.devicePixelRatio(),

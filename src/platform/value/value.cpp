@@ -228,6 +228,8 @@ double Val(std::string_view text) {
     } else if (parsed.ec != std::errc()) {
         magnitude = 0.0;
     }
+    // A value too small for a double rounds to zero: plain 0 as well, not -0.
+    if (magnitude == 0.0) return 0.0;
     return negative ? -magnitude : magnitude;
 }
 
