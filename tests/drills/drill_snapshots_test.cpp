@@ -1,35 +1,19 @@
 // Pictures of the written drills after a start and after a grading, for a person to look at.
-// Written only when SANSU_SNAPSHOT_DIR names a folder:
-//   SANSU_SNAPSHOT_DIR=/tmp/shots workbook_tests --gtest_filter='DrillSnapshots*'
 #include "drills/drill_fixture.h"
-
-#include <QDir>
-
-#include <cstdlib>
+#include "drills/snapshots.h"
 
 using namespace drilltest;
 
 namespace {
 
-class DrillSnapshots : public DrillFixture {
+class DrillSnapshots : public drilltest::Snapshots<DrillFixture> {
 protected:
-    void SetUp() override {
-        const char* dir = std::getenv("SANSU_SNAPSHOT_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "SANSU_SNAPSHOT_DIR is not set";
-        dir_ = dir;
-        QDir().mkpath(QString::fromStdString(dir_));
-    }
-    void save(forms::Form& w, const std::string& stage) {
-        const std::string path = dir_ + "/" + w.name() + "-" + stage + ".png";
-        EXPECT_TRUE(w.saveImage(path)) << path;
-    }
     // A child's typing: mostly right, one wrong, one left empty.
     static std::string typed(int k, value::Single answer) {
         if (k == 3) return std::to_string(int(answer) + 1);
         if (k == 7) return "";
         return value::Str(answer);
     }
-    std::string dir_;
 };
 
 TEST_F(DrillSnapshots, WrittenSheets) {

@@ -2,6 +2,7 @@
 // shows a grading made a moment ago, asks before it erases, saves a CSV, says in one line
 // what is wrong with the record, and opens from the menu's "きろく" button. Snapshots of it
 // over a few weeks of results are written when SANSU_SNAPSHOT_DIR names a folder.
+#include "drills/snapshots.h"
 #include "record/record_fixture.h"
 #include "record/record_window.h"
 #include "shell/menu.h"
@@ -207,39 +208,24 @@ TEST(RecordButton, TheMenuOpensTheRecordFromAButtonLikeItsOthers) {
     EXPECT_EQ(app.get<frmRecord>("frmRecord").List1.listCount(), 1);
 }
 
-class RecordSnapshots : public RecordWindow {
-protected:
-    void SetUp() override {
-        const char* dir = std::getenv("SANSU_SNAPSHOT_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "SANSU_SNAPSHOT_DIR is not set";
-        shots_ = dir;
-        QDir().mkpath(QString::fromStdString(shots_));
-    }
-    // Charts lay themselves out at the next turn of the event loop, as on screen.
-    void save(forms::Form& w, const std::string& file) {
-        for (int turn = 0; turn < 5; ++turn)
-            QCoreApplication::processEvents();
-        EXPECT_TRUE(w.saveImage(shots_ + "/" + file));
-    }
-    std::string shots_;
-};
+class RecordSnapshots : public drilltest::Snapshots<RecordWindow> {};
 
 TEST_F(RecordSnapshots, ThreeWeeksOfResults) {
     fill();
     frmRecord& w = window();
-    save(w, "frmRecord-everyone.png");
+    save(w, "everyone");
     w.Combo1.select(2);
     w.Combo2.select(1);
-    save(w, "frmRecord-taro-addition.png");
+    save(w, "taro-addition");
     w.Command3.click();
-    save(w, "frmRecord-erase-asked.png");
+    save(w, "erase-asked");
 }
 
 TEST_F(RecordSnapshots, TheMenuWithItsRecordButton) {
     forms::Application menuApp{forms::ClockMode::Virtual};
     shell::registerWindows(menuApp);
     menuApp.show("Form1");
-    EXPECT_TRUE(menuApp.form("Form1")->saveImage(shots_ + "/Form1-record-button.png"));
+    EXPECT_TRUE(menuApp.form("Form1")->saveImage(dir_ + "/Form1-record-button.png"));
 }
 
 } // namespace

@@ -1,29 +1,14 @@
 // Pictures of the word-problem sheet for a person to look at: opened, with a long problem
-// shown, and after grading. Written only when SANSU_SNAPSHOT_DIR names a folder:
-//   SANSU_SNAPSHOT_DIR=/tmp/shots workbook_tests --gtest_filter='WordGridSnapshots*'
+// shown, and after grading.
 #include "drills/applied/word_grid_fixture.h"
-
-#include <QDir>
-
-#include <cstdlib>
+#include "drills/snapshots.h"
 
 using namespace drilltest;
 
 namespace {
 
-class WordGridSnapshots : public WordGridFixture {
+class WordGridSnapshots : public drilltest::Snapshots<WordGridFixture> {
 protected:
-    void SetUp() override {
-        const char* dir = std::getenv("SANSU_SNAPSHOT_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "SANSU_SNAPSHOT_DIR is not set";
-        dir_ = dir;
-        QDir().mkpath(QString::fromStdString(dir_));
-    }
-    void save(forms::Form& w, const std::string& stage) {
-        const std::string path = dir_ + "/" + w.name() + "-" + stage + ".png";
-        EXPECT_TRUE(w.saveImage(path)) << path;
-    }
-    std::string dir_;
 };
 
 TEST_F(WordGridSnapshots, Sheet) {

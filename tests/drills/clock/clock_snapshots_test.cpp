@@ -1,36 +1,20 @@
 // Pictures of the clock window, for a person to look at: as it opens, in the morning and the
 // afternoon of the one-day clock, and with an hour question before and after marking.
-// Written only when SANSU_SNAPSHOT_DIR names a folder:
-//   SANSU_SNAPSHOT_DIR=/tmp/shots workbook_tests --gtest_filter='ClockSnapshots*'
 #include "drills/clock/clock.h"
 #include "drills/drill_fixture.h"
-
-#include <QDir>
-
-#include <cstdlib>
+#include "drills/snapshots.h"
 
 using namespace drilltest;
 
 namespace {
 
-class ClockSnapshots : public DrillFixture {
+class ClockSnapshots : public drilltest::Snapshots<DrillFixture> {
 protected:
     ClockSnapshots() { app.registerForm<drills::Form9>("Form9"); }
-    void SetUp() override {
-        const char* dir = std::getenv("SANSU_SNAPSHOT_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "SANSU_SNAPSHOT_DIR is not set";
-        dir_ = dir;
-        QDir().mkpath(QString::fromStdString(dir_));
-    }
-    void save(forms::Form& w, const std::string& stage) {
-        const std::string path = dir_ + "/" + w.name() + "-" + stage + ".png";
-        EXPECT_TRUE(w.saveImage(path)) << path;
-    }
     void ticks(drills::Form9& w, int n) {
         for (int i = 0; i < n; ++i)
             app.advance(w.Timer1.interval());
     }
-    std::string dir_;
 };
 
 TEST_F(ClockSnapshots, OneDay) {

@@ -1,35 +1,19 @@
 // Pictures of the hundred-cell games mid-play and after grading, for a person to look at.
-// Written only when SANSU_SNAPSHOT_DIR names a folder:
-//   SANSU_SNAPSHOT_DIR=/tmp/shots workbook_tests --gtest_filter='HundredSnapshots*'
 #include "drills/hundred/hundred_fixture.h"
-
-#include <QDir>
-
-#include <cstdlib>
+#include "drills/snapshots.h"
 
 using namespace hundredtest;
 
 namespace {
 
-class HundredSnapshots : public HundredFixture {
+class HundredSnapshots : public drilltest::Snapshots<HundredFixture> {
 protected:
-    void SetUp() override {
-        const char* dir = std::getenv("SANSU_SNAPSHOT_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "SANSU_SNAPSHOT_DIR is not set";
-        dir_ = dir;
-        QDir().mkpath(QString::fromStdString(dir_));
-    }
-    void save(forms::Form& w, const std::string& stage) {
-        const std::string path = dir_ + "/" + w.name() + "-" + stage + ".png";
-        EXPECT_TRUE(w.saveImage(path)) << path;
-    }
     // A child's typing, part way down the sheet: mostly right, a few wrong, the rest empty.
     static std::string typed(int r, int c, value::Single answer) {
         if (r >= 6) return "";
         if ((r * 10 + c) % 17 == 5) return value::Str(answer + 1);
         return value::Str(answer);
     }
-    std::string dir_;
 };
 
 TEST_F(HundredSnapshots, SumGrid) {

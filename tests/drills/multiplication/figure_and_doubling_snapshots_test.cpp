@@ -1,35 +1,20 @@
 // Pictures of the doubling game and the figure drill in the middle of play, for a person to
-// look at. Written only when SANSU_SNAPSHOT_DIR names a folder:
-//   SANSU_SNAPSHOT_DIR=/tmp/shots workbook_tests --gtest_filter='MultiplicationSnapshots*'
+// look at.
 #include "drills/drill_fixture.h"
 #include "drills/multiplication/doubling.h"
 #include "drills/multiplication/figure_drill.h"
-
-#include <QDir>
-
-#include <cstdlib>
+#include "drills/snapshots.h"
 
 using namespace drilltest;
 
 namespace {
 
-class MultiplicationSnapshots : public DrillFixture {
+class MultiplicationSnapshots : public drilltest::Snapshots<DrillFixture> {
 protected:
     MultiplicationSnapshots() {
         app.registerForm<drills::Form2>("Form2");
         app.registerForm<drills::Form11>("Form11");
     }
-    void SetUp() override {
-        const char* dir = std::getenv("SANSU_SNAPSHOT_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "SANSU_SNAPSHOT_DIR is not set";
-        dir_ = dir;
-        QDir().mkpath(QString::fromStdString(dir_));
-    }
-    void save(forms::Form& w, const std::string& stage) {
-        const std::string path = dir_ + "/" + w.name() + "-" + stage + ".png";
-        EXPECT_TRUE(w.saveImage(path)) << path;
-    }
-    std::string dir_;
 };
 
 TEST_F(MultiplicationSnapshots, Doubling) {

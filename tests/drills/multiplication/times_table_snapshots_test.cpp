@@ -1,32 +1,17 @@
 // Pictures of the 九九 sheet in each exercise after a start and after a grading, for a person
-// to look at. Written only when SANSU_SNAPSHOT_DIR names a folder:
-//   SANSU_SNAPSHOT_DIR=/tmp/shots workbook_tests --gtest_filter='TimesTableSnapshots*'
+// to look at.
 #include "drills/drill_fixture.h"
 #include "drills/multiplication/times_table.h"
-
-#include <QDir>
-
-#include <cstdlib>
+#include "drills/snapshots.h"
 
 using namespace drilltest;
 using drills::Form3;
 
 namespace {
 
-class TimesTableSnapshots : public DrillFixture {
+class TimesTableSnapshots : public drilltest::Snapshots<DrillFixture> {
 protected:
-    void SetUp() override {
-        const char* dir = std::getenv("SANSU_SNAPSHOT_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "SANSU_SNAPSHOT_DIR is not set";
-        dir_ = dir;
-        QDir().mkpath(QString::fromStdString(dir_));
-        app.registerForm<Form3>("Form3");
-    }
-    void save(forms::Form& w, const std::string& stage) {
-        const std::string path = dir_ + "/" + w.name() + "-" + stage + ".png";
-        EXPECT_TRUE(w.saveImage(path)) << path;
-    }
-    std::string dir_;
+    TimesTableSnapshots() { app.registerForm<Form3>("Form3"); }
 };
 
 TEST_F(TimesTableSnapshots, EachExercise) {
