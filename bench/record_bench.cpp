@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <string>
 #include <cstdio>
 
 #include <benchmark/benchmark.h>
@@ -104,7 +105,9 @@ void BM_OpenRecordWindow100k(benchmark::State& state) {
         app.form("frmRecord")->Unload();
         state.ResumeTiming();
     }
-    state.counters["results"] = double(app.recorder().count({}));
+    // A label rather than a counter: every case of a run must share its counters for the
+    // table that scripts/bench reads.
+    state.SetLabel(std::to_string(app.recorder().count({})) + " results");
 }
 BENCHMARK(BM_OpenRecordWindow100k)->Unit(benchmark::kMillisecond)->Iterations(10);
 
