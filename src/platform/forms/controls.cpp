@@ -250,7 +250,14 @@ private:
 
 QWidget* TextBox::create(QWidget* parent) {
     QWidget* w;
-    if (p_.MultiLine) {
+    const QFont font = toQFont(p_.Font);
+    // Most multi-line boxes are answer boxes one line tall, multi-line only so that their text
+    // can stand right-aligned. A line edit aligns just as well, never hides a wide number on a
+    // second line, and costs a fraction of a text document: a hundred-cell sheet opens and
+    // draws in a frame. Boxes tall enough for two lines keep their lines.
+    const bool lines = p_.MultiLine &&
+                       pixelRect(p_.At).height() >= 2 * QFontMetrics(font).lineSpacing();
+    if (lines) {
         auto* e = new ClickableTextEdit(
             parent, [this] { raiseClick(); }, *this);
         e->setAcceptRichText(false);
@@ -272,7 +279,7 @@ QWidget* TextBox::create(QWidget* parent) {
         e->setTextMargins(0, 0, 0, 0);
         w = e;
     }
-    w->setFont(toQFont(p_.Font));
+    w->setFont(font);
     setColors(w, p_.BackColor, p_.ForeColor, false);
     w->setGeometry(pixelRect(p_.At));
     setText(p_.Text);
