@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     auto mode = record::StartMode::Record;
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]) == "--no-record") mode = record::StartMode::DoNotRecord;
-    app.recorder().open(record::defaultFolder(), mode);
+    // The file is opened a moment after start-up, while the splash waits for its click.
+    app.recorder().open(record::defaultFolder(), mode, std::chrono::milliseconds(1500));
     // A window the program names but nobody registered is a build fault: say so and stop,
     // rather than leave a menu button that silently does nothing.
     if (const auto missing = shell::unregisteredWindows(app); !missing.empty()) {

@@ -88,6 +88,7 @@ struct Recorder::Impl {
     std::string note;    // what happened that a parent should know (a file moved aside)
     std::string folder, path;
     int busyTimeoutMs = 3000; // how long a write waits for another copy to let go
+    std::chrono::milliseconds openAfter{0}; // how long the writer waits before opening
     std::atomic<long long> stored{0};
     std::atomic<unsigned> fileGeneration{0}; // counts files moved aside
     std::thread writer;
@@ -135,10 +136,12 @@ Recorder::~Recorder() {
     }
 }
 
-void Recorder::open(const std::string& folder, StartMode mode) {
+void Recorder::open(const std::string& folder, StartMode mode,
+                    std::chrono::milliseconds openAfter) {
     std::lock_guard lock(impl_->mutex);
     if (impl_->started) return;
     impl_->mode = mode;
+    impl_->openAfter = openAfter;
     impl_->folder = folder.empty() ? defaultFolder() : folder;
     impl_->path = s(QDir(q(impl_->folder)).filePath(FileName));
     if (mode == StartMode::DoNotRecord) {
@@ -217,7 +220,11 @@ std::string Recorder::folder() const {
 void Recorder::Impl::writeLoop() {
     {
         QSqlDatabase db;
-        // Opened at once, so the record window can tell what is wrong before the first result.
+        {
+            std::unique_lock lock(mutex);
+            wake.wait_for(lock, openAfter, [&] { return stopping || !queue.empty(); });
+        }
+        // Opened before the first result, so the record window can tell what is wrong early.
         bool ready = openFile(db);
         std::chrono::milliseconds backoff{0};
         for (;;) {

@@ -73,8 +73,11 @@ public:
 
     // Starts recording into record.sqlite in the folder (created when missing); an empty
     // folder means the user's data folder. Returns at once: the file is opened by the
-    // writer. Without a call to open (and with DoNotRecord) nothing is recorded.
-    void open(const std::string& folder, StartMode mode = StartMode::Record);
+    // writer. Without a call to open (and with DoNotRecord) nothing is recorded. The writer
+    // may wait a while before it opens the file (unless a result comes first), so that the
+    // program's start-up does not share the processor with loading the database.
+    void open(const std::string& folder, StartMode mode = StartMode::Record,
+              std::chrono::milliseconds openAfter = std::chrono::milliseconds(0));
     bool recording() const;
     // How long a write waits for another copy of the program to let go of the file before it
     // counts as failed and is tried again later (3 seconds unless set before open).
