@@ -202,12 +202,22 @@ Qt::Alignment horizontal(Align a) {
 
 class ClickableLineEdit final : public QLineEdit {
 public:
-    ClickableLineEdit(QWidget* parent, std::function<void()> onClick, const TextBox& box)
-        : QLineEdit(parent), onClick_(std::move(onClick)), box_(box) {}
+    ClickableLineEdit(QWidget* parent, std::function<void()> onClick, const TextBox& box,
+                      bool enterMovesOn)
+        : QLineEdit(parent), onClick_(std::move(onClick)), box_(box), enterMovesOn_(enterMovesOn) {}
 
 protected:
     bool event(QEvent* e) override {
         return offerNavigation(box_.Navigate, e) || QLineEdit::event(e);
+    }
+    // An answer box laid out as multi-line takes Enter as a multi-line box does here: on to
+    // the next control, the answer kept.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (enterMovesOn_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+            focusNextChild();
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         QLineEdit::mouseReleaseEvent(e);
@@ -217,6 +227,7 @@ protected:
 private:
     std::function<void()> onClick_;
     const TextBox& box_;
+    bool enterMovesOn_;
 };
 
 class ClickableTextEdit final : public QTextEdit {
@@ -255,8 +266,8 @@ QWidget* TextBox::create(QWidget* parent) {
     // can stand right-aligned. A line edit aligns just as well, never hides a wide number on a
     // second line, and costs a fraction of a text document: a hundred-cell sheet opens and
     // draws in a frame. Boxes tall enough for two lines keep their lines.
-    const bool lines = p_.MultiLine &&
-                       pixelRect(p_.At).height() >= 2 * QFontMetrics(font).lineSpacing();
+    const bool lines =
+        p_.MultiLine && pixelRect(p_.At).height() >= 2 * QFontMetrics(font).lineSpacing();
     if (lines) {
         auto* e = new ClickableTextEdit(
             parent, [this] { raiseClick(); }, *this);
@@ -274,7 +285,7 @@ QWidget* TextBox::create(QWidget* parent) {
         w = e;
     } else {
         auto* e = new ClickableLineEdit(
-            parent, [this] { raiseClick(); }, *this);
+            parent, [this] { raiseClick(); }, *this, p_.MultiLine);
         e->setAlignment(horizontal(p_.Alignment) | Qt::AlignVCenter);
         e->setTextMargins(0, 0, 0, 0);
         w = e;

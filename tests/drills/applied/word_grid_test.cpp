@@ -9,9 +9,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTextBlock>
-#include <QTextEdit>
-#include <QTextLayout>
+#include <QLineEdit>
 #include <QWidget>
 
 using namespace drilltest;
@@ -213,10 +211,10 @@ TEST_F(WordGrid, TheLongestAnswersStayOnOneLineOfTheirCell) {
     clickCell(w, 10, 1, {RndMax, RndMax});
     ASSERT_EQ(w.ExpectedAnswer[9][1], 20400);
     w.Command3.click();
-    auto* cell = static_cast<QTextEdit*>(w.Cell(10, 1).widget());
-    EXPECT_EQ(cell->toPlainText().toStdString(), "20400");
-    cell->document()->size(); // laid out now
-    EXPECT_EQ(cell->document()->firstBlock().layout()->lineCount(), 1);
+    // A one-line box has no second line to hide the last digit on.
+    auto* cell = qobject_cast<QLineEdit*>(w.Cell(10, 1).widget());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text().toStdString(), "20400");
 }
 
 TEST_F(WordGrid, CellsNeverClickedSinceTheStartExpectZero) {
