@@ -39,6 +39,20 @@ void fillWrong(drills::HundredSheet& w) {
             w.Cell(r, c).setText("1");
 }
 
+// A child's rounds: a start, the sheet filled in (not timed), a grading, each repainted.
+void playRounds(benchmark::State& state, drills::HundredSheet& w) {
+    for (auto _ : state) {
+        w.Command1.click();
+        repaint(w);
+        state.PauseTiming();
+        fillWrong(w);
+        repaint(w);
+        state.ResumeTiming();
+        w.Command3.click();
+        repaint(w);
+    }
+}
+
 void BM_SumGridStart(benchmark::State& state) {
     Sheets s;
     auto& w = s.open<drills::Form7>("Form7");
@@ -67,21 +81,11 @@ void BM_SumGridGradeAllWrong(benchmark::State& state) {
 }
 BENCHMARK(BM_SumGridGradeAllWrong)->Unit(benchmark::kMillisecond);
 
-// A child's round: a start, the sheet filled in (not timed), a grading.
 void BM_SumGridStartAndGrade(benchmark::State& state) {
     Sheets s;
     auto& w = s.open<drills::Form7>("Form7");
     w.Option6.click();
-    for (auto _ : state) {
-        w.Command1.click();
-        repaint(w);
-        state.PauseTiming();
-        fillWrong(w);
-        repaint(w);
-        state.ResumeTiming();
-        w.Command3.click();
-        repaint(w);
-    }
+    playRounds(state, w);
 }
 BENCHMARK(BM_SumGridStartAndGrade)->Unit(benchmark::kMillisecond);
 
@@ -91,16 +95,7 @@ void BM_TimesTableStartAndGrade(benchmark::State& state) {
     w.Option2.click();
     w.Command1.click(); // the upper levels show again
     w.Option7.click();
-    for (auto _ : state) {
-        w.Command1.click();
-        repaint(w);
-        state.PauseTiming();
-        fillWrong(w);
-        repaint(w);
-        state.ResumeTiming();
-        w.Command3.click();
-        repaint(w);
-    }
+    playRounds(state, w);
 }
 BENCHMARK(BM_TimesTableStartAndGrade)->Unit(benchmark::kMillisecond);
 
@@ -108,16 +103,7 @@ BENCHMARK(BM_TimesTableStartAndGrade)->Unit(benchmark::kMillisecond);
 void BM_StaircaseStartAndGrade(benchmark::State& state) {
     Sheets s;
     auto& w = s.open<drills::Form8>("Form8");
-    for (auto _ : state) {
-        w.Command1.click();
-        repaint(w);
-        state.PauseTiming();
-        fillWrong(w);
-        repaint(w);
-        state.ResumeTiming();
-        w.Command3.click();
-        repaint(w);
-    }
+    playRounds(state, w);
 }
 BENCHMARK(BM_StaircaseStartAndGrade)->Unit(benchmark::kMillisecond);
 

@@ -53,16 +53,7 @@ Form10::Form10(Application& app) : DrillWindow(app, "Form10") {
 
     // Header.
     Label6.layout(Title(" ２年生の 百ます　おうよう もんだい", {360, 120, 4935, 255}));
-    LayoutDateRow({.Month = {840, 600, 495, 375},
-                   .MonthCaption = {1440, 600, 615, 255},
-                   .Day = {2280, 600, 615, 375},
-                   .DayCaption = {3000, 600, 615, 255},
-                   .NameCaption = {4080, 600, 855, 375},
-                   .Name = {5040, 600, 2055, 375},
-                   .MonthText = "月",
-                   .DayText = "日",
-                   .NameText = "名前"},
-                  Mincho(9.75, Bold));
+    LayoutDateRow(UsualDateRow(DateCaptions::Kanji), Mincho(9.75, Bold));
 
     // Headings: the corner, the columns across the top, the rows down the left.
     const LabelProps heading{

@@ -59,6 +59,21 @@ void Worksheet::LayoutDateRow(const DateRow& at, const Font& font) {
     Text11.add(2, TextBoxProps{.At = at.Name, .Font = font});
 }
 
+Worksheet::DateRow Worksheet::UsualDateRow(DateCaptions captions) {
+    DateRow row{.Month = {840, 600, 495, 375},
+                .MonthCaption = {1440, 600, 615, 255},
+                .Day = {2280, 600, 615, 375},
+                .DayCaption = {3000, 600, 615, 255},
+                .NameCaption = {4080, 600, 855, 375},
+                .Name = {5040, 600, 2055, 375}};
+    if (captions == DateCaptions::Kanji) {
+        row.MonthText = "月";
+        row.DayText = "日";
+        row.NameText = "名前";
+    }
+    return row;
+}
+
 void Worksheet::LayoutRule(int index, int x1, int y, int x2) {
     Line1.add(
         index,

@@ -69,6 +69,10 @@ protected:
         std::string MonthText = "がつ", DayText = "にち", NameText = "なまえ";
     };
     void LayoutDateRow(const DateRow& at, const forms::Font& font);
+    // The row most sheets have at y 600: the month box at 840, the day box at 2280, the name
+    // box at 5040, captioned in kana (がつ, にち, なまえ) or in kanji (月, 日, 名前).
+    enum class DateCaptions { Kana, Kanji };
+    static DateRow UsualDateRow(DateCaptions captions);
     // A red rule of width 2 across the header, Line1(index), from (x1, y) to (x2, y).
     void LayoutRule(int index, int x1, int y, int x2);
 

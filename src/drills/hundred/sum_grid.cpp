@@ -52,15 +52,7 @@ Form7::Form7(Application& app)
                     .ClientWidth = 9000,
                     .ClientHeight = 7740,
                     .Title = "二年生 の 百ますゲーム",
-                    .Date = {.Month = {840, 600, 495, 375},
-                             .MonthCaption = {1440, 600, 615, 255},
-                             .Day = {2280, 600, 615, 375},
-                             .DayCaption = {3000, 600, 615, 255},
-                             .NameCaption = {4080, 600, 855, 375},
-                             .Name = {5040, 600, 2055, 375},
-                             .MonthText = "月",
-                             .DayText = "日",
-                             .NameText = "名前"},
+                    .Date = UsualDateRow(DateCaptions::Kanji),
                     .Instruction = "はじめに たしざんか、ひきざん、か えらんでください。" +
                                    std::string(18, ' ') +
                                    "レベル　を えらんで　   つぎに かいし をおしてね",

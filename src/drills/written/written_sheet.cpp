@@ -44,13 +44,7 @@ WrittenSheet::WrittenSheet(Application& app, std::string name, const Look& look)
 
     // Header.
     Label6.add(5, Title(look.Title, {360, 120, 2055, 255}));
-    LayoutDateRow({.Month = {840, 600, 495, 375},
-                   .MonthCaption = {1440, 600, 615, 255},
-                   .Day = {2280, 600, 615, 375},
-                   .DayCaption = {3000, 600, 615, 255},
-                   .NameCaption = {4080, 600, 855, 375},
-                   .Name = {5040, 600, 2055, 375}},
-                  Mincho(9.75, Bold));
+    LayoutDateRow(UsualDateRow(DateCaptions::Kana), Mincho(9.75, Bold));
     LayoutInstruction(look.Instruction, {120, 1200, 3600, 720}, Red);
     Image2.layout(Bear(4200, 1080));
     Label17.layout({.At = {5520, 1200, 1095, 375},
