@@ -59,6 +59,18 @@ bool run(const QString& program, const QStringList& args, int timeoutMs = 10000)
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// The dark ink of a PDF's first page rendered at 72 dots per inch (through pngBase.png);
+// an empty rectangle when the page cannot be rendered.
+QRect inkOnPage(const QString& pdf, const QString& pngBase) {
+    QRect ink;
+    if (!run("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, pngBase})) return ink;
+    const QImage page(pngBase + ".png");
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 64) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
 QString output(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
@@ -160,14 +172,7 @@ TEST_F(RealPrinter, PrintsTheWindowAtItsTrueSizeWithNoDialog) {
         << "no PDF came out of the printer";
 
     // Rendered at 72 dots per inch, the black window measures 300 x 225 dots.
-    const QString png = QDir::tempPath() + "/sansu-print";
-    ASSERT_TRUE(run("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, png}));
-    QImage page(png + ".png");
-    ASSERT_FALSE(page.isNull());
-    QRect ink;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            if (qGray(page.pixel(x, y)) < 64) ink |= QRect(x, y, 1, 1);
+    const QRect ink = inkOnPage(pdf, QDir::tempPath() + "/sansu-print");
     EXPECT_NEAR(ink.width(), 300, 3);
     EXPECT_NEAR(ink.height(), 225, 3);
     QFile::remove(pdf);
@@ -215,14 +220,7 @@ TEST(NoPrinter, TheWindowIsSavedAsAReadablePdfAndANoteSaysWhere) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.readAll().startsWith("%PDF"));
     } else {
-        const QString png = documents.path() + "/page";
-        ASSERT_TRUE(run("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf.filePath(), png}));
-        QImage page(png + ".png");
-        ASSERT_FALSE(page.isNull());
-        QRect ink;
-        for (int y = 0; y < page.height(); ++y)
-            for (int x = 0; x < page.width(); ++x)
-                if (qGray(page.pixel(x, y)) < 64) ink |= QRect(x, y, 1, 1);
+        const QRect ink = inkOnPage(pdf.filePath(), documents.path() + "/page");
         EXPECT_NEAR(ink.width(), 300, 3);
         EXPECT_NEAR(ink.height(), 225, 3);
     }
