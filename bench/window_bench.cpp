@@ -6,7 +6,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/warm_up.h"
 #include "shell/menu.h"
-#include "shell/window_names.h"
+#include "workbook/window_names.h"
 #include "shell/workbook.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "record/record_window.h"
 
 #include "platform/forms/application.h"
-#include "shell/window_names.h"
+#include "workbook/window_names.h"
 
 #include <cstdlib>
 

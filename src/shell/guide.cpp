@@ -1,6 +1,6 @@
 #include "shell/guide.h"
 
-#include "shell/window_names.h"
+#include "workbook/window_names.h"
 
 #include <array>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/value/value.h"
-#include "shell/window_names.h"
+#include "workbook/window_names.h"
 
 #include <array>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "shell/splash.h"
 
-#include "shell/window_names.h"
+#include "workbook/window_names.h"
 
 #include "platform/forms/application.h"
 #include "platform/value/value.h"

@@ -16,7 +16,7 @@
 #include "shell/guide.h"
 #include "shell/menu.h"
 #include "shell/splash.h"
-#include "shell/window_names.h"
+#include "workbook/window_names.h"
 
 namespace shell {
 

@@ -3,7 +3,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "shell/menu.h"
-#include "shell/window_names.h"
+#include "workbook/window_names.h"
 #include "shell/workbook.h"
 
 #include <gtest/gtest.h>

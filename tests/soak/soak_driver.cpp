@@ -3,7 +3,7 @@
 #include "drills/common/drill_window.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
-#include "shell/window_names.h"
+#include "workbook/window_names.h"
 #include "shell/workbook.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "drills/common/worksheet.h"
 
-#include "shell/window_names.h"
+#include "workbook/window_names.h"
 
 #include <algorithm>
 
