@@ -205,6 +205,12 @@ Form2::Operation Form2::SelectedOperation() const {
     return Operation::Addition;
 }
 
+void Form2::Form_Load() {
+    // A set left open when the sheet closed is timed again from its next answer, not across
+    // the time the sheet was away.
+    SetStartedAt.reset();
+}
+
 void Form2::Command1_Click() {
     Label1.setCaption("");
     Score = 0;
@@ -325,6 +331,9 @@ void Form2::MakeQuestion() {
 
 void Form2::Command2_Click(int Index) {
     const int n = Index;
+    // A set begun without its own "かいし" (answers after the last set ended, before any
+    // "かいし", after a reopen) is timed from its first answer.
+    if (!SetStartedAt) SetStartedAt = app().now();
     const bool division = SelectedOperation() == Operation::Division;
     // The answer as circles under the rule: brown, or in division the ten red ones (a number
     // above 10 shows all ten).
@@ -357,13 +366,14 @@ void Form2::Command2_Click(int Index) {
                               .Exercise = chosen[int(SelectedOperation())]->caption(),
                               .Score = Score,
                               .FullScore = 10 * AnswersPerSet,
-                              .Seconds = int((app().now() - SetStartedAt) / 1000),
+                              .Seconds = int((app().now() - *SetStartedAt) / 1000),
                               .Name = TypedName()});
         Command1.setEnabled(true);
         Command4.setEnabled(false);
         Label1.setCaption(" かいし を おしてね");
         Score = 0;
         AnswerCount = 0;
+        SetStartedAt.reset();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "drills/common/worksheet.h"
 
 #include <array>
+#include <optional>
 
 namespace drills {
 
@@ -29,7 +30,9 @@ public:
     value::Single ResultNumber = 0;
     value::Integer Score = 0;       // points of the current set
     value::Integer AnswerCount = 0; // answers given in the current set
-    long long SetStartedAt = 0;     // when the current set began, for the learning record
+    // When the current set began, for the learning record: its "かいし" in this opening, else
+    // its first answer; none between sets.
+    std::optional<long long> SetStartedAt;
 
     // The circle rows; index 0 is the rightmost circle of a row.
     forms::ControlArray<forms::Shape> Shape5{this}; // ten red
@@ -67,6 +70,7 @@ public:
 
     explicit Form2(forms::Application& app);
 
+    void Form_Load() override;
     void Command1_Click();          // begin a set
     void Command4_Click();          // next question
     void Command2_Click(int Index); // an answer: the pressed number
