@@ -76,3 +76,35 @@ TEST(GraphicalButton, TheFaceIsTheBackColourAndPressAndFocusShow) {
 }
 
 } // namespace
+
+namespace {
+
+// Run again with QT_SCALE_FACTOR=2 by the suite (see tests/CMakeLists.txt): the dark shadow
+// of the raised edge is the button's very last row and column of device pixels, with the
+// lighter inner shadow just inside it.
+TEST(EveryScale, AButtonsShadowIsItsLastRowAndColumn) {
+    Application app{ClockMode::Virtual};
+    shell::registerWindows(app);
+    app.show("Form1");
+    app.show("Form4");
+    const QColor dark(0x40, 0x40, 0x40);
+    for (QWidget* button : {app.get<shell::Form1>("Form1").Command1[0].widget(),
+                            app.get<drills::Form4>("Form4").Command1.widget()}) {
+        const QImage img = pixels(button);
+        const int scale = int(button->devicePixelRatioF());
+        ASSERT_EQ(img.height(), button->height() * scale);
+        const int w = img.width(), h = img.height();
+        for (int k = 1; k <= scale; ++k) {
+            for (int x = scale; x < w; ++x)
+                ASSERT_EQ(img.pixelColor(x, h - k), dark) << "row " << h - k << " at x " << x;
+            for (int y = scale; y < h; ++y)
+                ASSERT_EQ(img.pixelColor(w - k, y), dark) << "column " << w - k << " at y " << y;
+        }
+        // Just inside: the inner shadow, not the face colour left between edge and shadow.
+        const QColor inner = img.pixelColor(w / 2, h - scale - 1);
+        EXPECT_NE(inner, dark);
+        EXPECT_LT(inner.lightness(), img.pixelColor(w / 2, h / 2 - 8 * scale).lightness());
+    }
+}
+
+} // namespace

@@ -1,11 +1,14 @@
 // An option button whose caption is wider than the room beside its circle shows it on two
 // lines instead of cutting it off ("たしざん九九" in a 975-twip box), and keeps its caption
-// text whole.
+// text whole. An option lower than its circle shows the circle whole.
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 
 #include <QImage>
 #include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +36,13 @@ public:
         narrow.In = &Group;
         Long.layout(wide);
         Short.layout(narrow);
+        OptionProps low = look; // lower than the ring the style draws
+        low.Caption = "たし算";
+        low.At = {120, 1260, 855, 165};
+        low.In = &Group;
+        Low.layout(low);
     }
+    OptionButton Low{this};
 };
 
 // The runs of pixel rows holding red ink within a box given in pixels of the window.
@@ -63,6 +72,38 @@ TEST(OptionCaption, ACaptionTooWideForItsBoxWrapsOntoASecondLine) {
     EXPECT_EQ(inkBands(shot, 30, 16, 43, 27), 2);
     EXPECT_EQ(inkBands(shot, 30, 56, 43, 27), 1);
     EXPECT_EQ(w.Long.caption(), "たしざん九九");
+}
+
+// Run again with QT_SCALE_FACTOR=2 by the suite: an option lower than its ring shows the ring
+// whole, smaller, centred in its height, not cut at the top and the bottom.
+TEST(EveryScale, AnOptionLowerThanItsRingShowsTheRingWholeAndCentred) {
+    Application app{ClockMode::Virtual};
+    app.registerForm<Choices>("Choices");
+    app.show("Choices");
+    auto& w = app.get<Choices>("Choices");
+    QWidget* option = w.Low.widget();
+    for (bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "selected" : "not selected");
+        w.Low.setValue(selected);
+        const QImage img = option->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int scale = int(option->devicePixelRatioF());
+        // The ring stands left of the caption, in the first columns, as wide as the option
+        // is high. Whole, its ink is as tall as it is wide; cut, it is wider than tall.
+        const int ringColumns = option->height() * scale + 2 * scale;
+        int top = img.height(), bottom = -1, left = ringColumns, right = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < ringColumns; ++x)
+                if (QColor(img.pixel(x, y)).lightness() < 235) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(bottom, 0) << "no ring";
+        EXPECT_LE(std::abs((right - left) - (bottom - top)), scale) << "round, not cut";
+        const int above = top, below = img.height() - 1 - bottom;
+        EXPECT_LE(std::abs(above - below), scale) << "centred";
+    }
 }
 
 } // namespace

@@ -311,6 +311,11 @@ void Form9::MarkSheet() {
                           "100てんとるまでチャレンジしてね！　");
 }
 
+Control* Form9::HarmlessPlace(const Control& leaving) {
+    if (&leaving != &Command6 && Command6.visible() && Command6.enabled()) return &Command6;
+    return DrillWindow::HarmlessPlace(leaving);
+}
+
 std::string Form9::ScoreText() const {
     return value::Str(Score) + (LastMark == Mark::Right ? " てん  " : " てん ");
 }

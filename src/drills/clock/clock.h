@@ -78,6 +78,8 @@ private:
     void StartSheet() override;
     void MarkSheet() override;
     forms::Label& ScoreLabel() override { return Label17; }
+    // After a grading the focus waits on "つぎへ": a key then asks the next question.
+    forms::Control* HarmlessPlace(const forms::Control& leaving) override;
     std::string ScoreText() const override;
 
     void ShowHourQuestion();

@@ -26,6 +26,8 @@ void DrillWindow::Command1_Click() {
     StartSheet();
     SheetExerciseCaption = ExerciseCaption();
     SheetLevelCaption = LevelCaption();
+    // The child starts typing at once, in the new sheet's first box.
+    FocusFirstAnswer();
     StartClock();
 }
 

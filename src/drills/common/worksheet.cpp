@@ -3,6 +3,8 @@
 #include "workbook/window_names.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 namespace drills {
 
@@ -123,22 +125,66 @@ int Worksheet::Level() const {
 }
 
 void Worksheet::ChainAnswerBoxes(std::vector<TextBox*> inReadingOrder) {
+    // Boxes of an earlier chain that this one leaves out lead back into it.
+    for (TextBox* old : answerChain_)
+        if (std::find(inReadingOrder.begin(), inReadingOrder.end(), old) == inReadingOrder.end())
+            old->Navigate = [this](NavigationKey) {
+                FocusFirstAnswer();
+                return true;
+            };
     answerChain_ = std::move(inReadingOrder);
-    const int n = int(answerChain_.size());
-    for (int at = 0; at < n; ++at) {
-        answerChain_[size_t(at)]->Navigate = [this, at, n](NavigationKey key) {
-            const int step = key == NavigationKey::BackTab ? -1 : 1;
+    const size_t n = answerChain_.size();
+    for (size_t at = 0; at < n; ++at) {
+        answerChain_[at]->Navigate = [this, at, n](NavigationKey key) {
             // The next box that can take the focus; hidden or disabled boxes are passed over.
-            for (int k = 1; k <= n; ++k) {
-                TextBox* next = answerChain_[size_t(((at + step * k) % n + n) % n)];
-                if (next->loaded() && next->visible() && next->enabled()) {
-                    next->setFocus();
-                    return true;
-                }
-            }
-            return true; // no other box: the focus stays in this one
+            // With no other box the focus stays in this one.
+            const bool back = key == NavigationKey::BackTab;
+            if (TextBox* box = availableAnswer((back ? at + n - 1 : at + 1) % n,
+                                               back ? Direction::Backwards : Direction::Forwards,
+                                               answerChain_[at]))
+                box->setFocus();
+            return true;
         };
     }
+}
+
+TextBox* Worksheet::availableAnswer(size_t from, Direction way, const Control* skip) const {
+    const size_t n = answerChain_.size();
+    for (size_t k = 0; k < n; ++k) {
+        TextBox* box =
+            answerChain_[way == Direction::Forwards ? (from + k) % n : (from + n - k) % n];
+        if (box != skip && box->loaded() && box->visible() && box->enabled()) return box;
+    }
+    return nullptr;
+}
+
+void Worksheet::FocusFirstAnswer() {
+    if (TextBox* box = availableAnswer(0, Direction::Forwards, nullptr)) box->setFocus();
+}
+
+bool Worksheet::ReachedByKeyboard(const CommandButton& button) const {
+    // "つぎの　　ページ" turns to a new page of the tables, as a start does.
+    static constexpr std::string_view drawAnewEndOrClose[] = {
+        "スタート", "かいし", "つぎの　　ページ", "やめる", "おわり"};
+    const std::string caption = button.caption();
+    return std::find(std::begin(drawAnewEndOrClose), std::end(drawAnewEndOrClose), caption) ==
+           std::end(drawAnewEndOrClose);
+}
+
+bool Worksheet::FocusLeaving(const Control& leaving) {
+    if (Control* place = HarmlessPlace(leaving); place && place != &leaving)
+        place->setFocus();
+    else
+        ClearFocus();
+    return true;
+}
+
+Control* Worksheet::HarmlessPlace(const Control& leaving) {
+    const auto in = std::find(answerChain_.begin(), answerChain_.end(), &leaving);
+    const size_t from = in == answerChain_.end() ? 0 : size_t(in - answerChain_.begin()) + 1;
+    return answerChain_.empty()
+               ? nullptr
+               : availableAnswer(from % answerChain_.size(), Direction::Forwards, &leaving);
 }
 
 } // namespace drills

@@ -105,12 +105,29 @@ protected:
 
     // The answer boxes in reading order. Enter and Tab move to the next box that can take the
     // focus, Shift+Tab to the one before; the last wraps to the first, so the keyboard never
-    // leaves the answers for a button where a stray key would draw a new sheet.
+    // leaves the answers for a button where a stray key would draw a new sheet. A sheet may
+    // chain anew (a game that fills other boxes); Enter and Tab in a box left out of the
+    // chain go to its first box.
     void ChainAnswerBoxes(std::vector<forms::TextBox*> inReadingOrder);
+    // The keyboard into the first answer box that can take it, as every start does.
+    void FocusFirstAnswer();
+
+    // No single key loses a child's work. A button that draws anew, ends or closes the sheet
+    // is reached by the mouse only; the keyboard never rests on it.
+    bool ReachedByKeyboard(const forms::CommandButton& button) const override;
+    // A control holding the focus hides: the focus goes to HarmlessPlace, or nowhere.
+    bool FocusLeaving(const forms::Control& leaving) override;
+    // Where the focus may go when the control holding it hides: the next answer box that can
+    // take it (after the leaving one, when that is an answer box). Null when there is none.
+    virtual forms::Control* HarmlessPlace(const forms::Control& leaving);
 
 private:
     void layoutFrame(forms::Frame& frame, std::initializer_list<forms::OptionButton*> options,
                      const OptionFrame& f);
+    // The first box at or after (or at or before) position from, wrapping, that can take
+    // the focus, other than skip; null when none can.
+    enum class Direction { Forwards, Backwards };
+    forms::TextBox* availableAnswer(size_t from, Direction way, const forms::Control* skip) const;
     std::vector<forms::TextBox*> answerChain_;
 };
 

@@ -90,18 +90,24 @@ HundredSheet::HundredSheet(Application& app, std::string name, const Look& look)
 
 void HundredSheet::LayoutCells(const Font& font,
                                const std::function<CellLook(int row, int column)>& look) {
-    std::vector<TextBox*> readingOrder;
     for (int r = 0; r < Size; ++r)
         for (int c = 0; c < Size; ++c) {
             const CellLook l = look(r, c);
-            readingOrder.push_back(&rows_[size_t(r)]->add(
-                c, TextBoxProps{.At = {columnLeft(c), rowTop(r), 615, l.Height},
-                                .Font = font,
-                                .BackColor = l.BackColor,
-                                .Alignment = Align::Center,
-                                .MultiLine = true}));
+            rows_[size_t(r)]->add(c, TextBoxProps{.At = {columnLeft(c), rowTop(r), 615, l.Height},
+                                                  .Font = font,
+                                                  .BackColor = l.BackColor,
+                                                  .Alignment = Align::Center,
+                                                  .MultiLine = true});
         }
+    ChainAllCells();
+}
+
+void HundredSheet::ChainAllCells() {
     // Like a paper grid: along each row, then on to the next, the last box back to the first.
+    std::vector<TextBox*> readingOrder;
+    for (int r = 0; r < Size; ++r)
+        for (int c = 0; c < Size; ++c)
+            readingOrder.push_back(&Cell(r, c));
     ChainAnswerBoxes(std::move(readingOrder));
 }
 

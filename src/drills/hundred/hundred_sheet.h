@@ -62,6 +62,8 @@ protected:
     // The hundred boxes in their font, chained for the keyboard row by row.
     void LayoutCells(const forms::Font& font,
                      const std::function<CellLook(int row, int column)>& look);
+    // Enter and Tab along each row of the grid, then on to the next row.
+    void ChainAllCells();
 
     // Column by column, the ten boxes of a column emptied and then given the fresh colour.
     void ClearCells();

@@ -106,8 +106,6 @@ void Form7::StartSheet() {
         drawSide(d.Rows, RowNumbers, Label2);
         SheetOperation = op;
     }
-    // The child starts typing in the first box, not on the button just pressed.
-    Text1[0].setFocus();
 }
 
 void Form7::MarkSheet() {

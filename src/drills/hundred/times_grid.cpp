@@ -128,7 +128,14 @@ void Form8::DrawStaircase() {
             SumCells[size_t(r - 1)][size_t(c)] = RepeatedNumber;
             Cell(r - 1, c).setText(value::Str(RepeatedNumber));
         }
-    Text1[9].setFocus();
+    // The child fills only the totals: Enter and Tab walk down the column of totals, then
+    // along the row of totals from the left, then back to the top one.
+    std::vector<TextBox*> totals;
+    for (int r = 0; r < 9; ++r)
+        totals.push_back(&Cell(r, 9));
+    for (int c = 0; c < 9; ++c)
+        totals.push_back(&Cell(9, c));
+    ChainAnswerBoxes(std::move(totals));
 }
 
 void Form8::DrawTimesTable() {
@@ -162,8 +169,7 @@ void Form8::DrawTimesTable() {
         Label1[k].setCaption(value::Str(ColumnFactors[size_t(k)]));
         Label2[k].setCaption(value::Str(RowFactors[size_t(k)]));
     }
-    // The child starts typing in the first box, not on the button just pressed.
-    Text1[0].setFocus();
+    ChainAllCells();
 }
 
 void Form8::MarkSheet() {

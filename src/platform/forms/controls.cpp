@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionFrame>
 #include <QTextEdit>
 
 #include <cmath>
@@ -54,13 +55,19 @@ bool Control::visible() const {
     return widget_ ? !widget_->isHidden() : layoutVisible();
 }
 void Control::setVisible(bool on) {
-    if (widget_) widget_->setVisible(on);
+    if (!widget_) return;
+    // The window chooses where the focus goes before the toolkit hands it to whatever
+    // comes next in its order, which might be a button that ends the sheet.
+    if (!on && !widget_->isHidden() && holdsFocus()) form_->FocusLeaving(*this);
+    widget_->setVisible(on);
 }
 bool Control::enabled() const {
     return widget_ ? !widget_->testAttribute(Qt::WA_Disabled) : layoutEnabled();
 }
 void Control::setEnabled(bool on) {
-    if (widget_) widget_->setEnabled(on);
+    if (!widget_) return;
+    if (!on && widget_->isEnabled() && holdsFocus()) form_->FocusLeaving(*this);
+    widget_->setEnabled(on);
 }
 
 double Control::left() const {
@@ -92,6 +99,12 @@ void Control::refresh() {
 }
 void Control::setFocus() {
     if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+}
+bool Control::holdsFocus() const {
+    if (!widget_) return false;
+    // The window's focus widget, whether or not the window is the active one just now.
+    const QWidget* f = widget_->window()->focusWidget();
+    return f && (f == widget_ || widget_->isAncestorOf(f));
 }
 
 void Control::click() {
@@ -203,8 +216,19 @@ Qt::Alignment horizontal(Align a) {
 class ClickableLineEdit final : public QLineEdit {
 public:
     ClickableLineEdit(QWidget* parent, std::function<void()> onClick, const TextBox& box,
-                      bool enterMovesOn)
-        : QLineEdit(parent), onClick_(std::move(onClick)), box_(box), enterMovesOn_(enterMovesOn) {}
+                      bool enterMovesOn, const QFont& font)
+        : QLineEdit(parent), onClick_(std::move(onClick)), box_(box), enterMovesOn_(enterMovesOn),
+          font_(font) {
+        setFont(font_);
+        QObject::connect(this, &QLineEdit::textChanged, this, [this] { fitText(); });
+    }
+
+    // Text set by the program (a correction, a cleared box) shows from its beginning unless
+    // the child is typing in the box.
+    void setShownText(const QString& text) {
+        setText(text);
+        if (!hasFocus()) setCursorPosition(0);
+    }
 
 protected:
     bool event(QEvent* e) override {
@@ -223,11 +247,45 @@ protected:
         QLineEdit::mouseReleaseEvent(e);
         if (onClick_) onClick_();
     }
+    // A text longer than the box shows its beginning once the child has left the box, not
+    // the tail the cursor was at ("189abc", not "9abc").
+    void focusOutEvent(QFocusEvent* e) override {
+        QLineEdit::focusOutEvent(e);
+        setCursorPosition(0);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QLineEdit::resizeEvent(e);
+        fitText();
+    }
 
 private:
+    // The width the text may take: the box less its frame, its margins and the cursor.
+    int room() const {
+        QStyleOptionFrame opt;
+        initStyleOption(&opt);
+        const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+        const QMargins m = textMargins();
+        constexpr int innerMargin = 2; // the line edit's own, on either side
+        return r.width() - m.left() - m.right() - 2 * innerMargin - 1;
+    }
+    // A number a little wider than its box (five digits in a narrow cell) is written a little
+    // smaller, down to three quarters of the box's font, so that it shows whole on the screen
+    // and on paper; longer texts keep that size and scroll.
+    void fitText() {
+        if (font_.pixelSize() <= 0) return;
+        const QString t = text();
+        const int width = room();
+        const int smallest = std::max(1, font_.pixelSize() * 3 / 4);
+        QFont f = font_;
+        while (f.pixelSize() > smallest && QFontMetrics(f).horizontalAdvance(t) > width)
+            f.setPixelSize(f.pixelSize() - 1);
+        if (f.pixelSize() != font().pixelSize()) setFont(f);
+    }
+
     std::function<void()> onClick_;
     const TextBox& box_;
     bool enterMovesOn_;
+    QFont font_; // the box's own font; fitText writes smaller from it
 };
 
 class ClickableTextEdit final : public QTextEdit {
@@ -285,7 +343,7 @@ QWidget* TextBox::create(QWidget* parent) {
         w = e;
     } else {
         auto* e = new ClickableLineEdit(
-            parent, [this] { raiseClick(); }, *this, p_.MultiLine);
+            parent, [this] { raiseClick(); }, *this, p_.MultiLine, font);
         e->setAlignment(horizontal(p_.Alignment) | Qt::AlignVCenter);
         e->setTextMargins(0, 0, 0, 0);
         w = e;
@@ -293,8 +351,21 @@ QWidget* TextBox::create(QWidget* parent) {
     w->setFont(font);
     setColors(w, p_.BackColor, p_.ForeColor, false);
     w->setGeometry(pixelRect(p_.At));
-    setText(p_.Text);
+    showText(w, p_.Text);
     return w;
+}
+
+void TextBox::showText(QWidget* w, const std::string& text) const {
+    if (auto* e = dynamic_cast<QTextEdit*>(w)) {
+        e->setPlainText(toQString(text));
+        QTextCursor c = e->textCursor();
+        c.select(QTextCursor::Document);
+        QTextBlockFormat f;
+        f.setAlignment(horizontal(p_.Alignment));
+        c.mergeBlockFormat(f);
+    } else {
+        static_cast<ClickableLineEdit*>(w)->setShownText(toQString(text));
+    }
 }
 
 std::string TextBox::text() const {
@@ -303,17 +374,7 @@ std::string TextBox::text() const {
     return fromQString(static_cast<QLineEdit*>(widget_)->text());
 }
 void TextBox::setText(const std::string& text) {
-    if (!widget_) return;
-    if (auto* e = dynamic_cast<QTextEdit*>(widget_)) {
-        e->setPlainText(toQString(text));
-        QTextCursor c = e->textCursor();
-        c.select(QTextCursor::Document);
-        QTextBlockFormat f;
-        f.setAlignment(horizontal(p_.Alignment));
-        c.mergeBlockFormat(f);
-    } else {
-        static_cast<QLineEdit*>(widget_)->setText(toQString(text));
-    }
+    if (widget_) showText(widget_, text);
 }
 Color TextBox::foreColor() const {
     return widget_ ? fromQColor(widget_->palette().color(QPalette::Text)) : p_.ForeColor;
@@ -338,7 +399,6 @@ QWidget* CommandButton::create(QWidget* parent) {
                                   : new ButtonWidget(toQString(p_.Caption), parent);
     w->setFont(toQFont(p_.Font));
     w->setAutoDefault(false);
-    w->setFocusPolicy(Qt::StrongFocus);
     if (p_.Graphical) {
         QPalette pal = w->palette();
         pal.setColor(QPalette::Button, toQColor(p_.BackColor));
@@ -349,14 +409,24 @@ QWidget* CommandButton::create(QWidget* parent) {
     w->setEnabled(p_.Enabled);
     w->setGeometry(pixelRect(p_.At));
     QObject::connect(w, &QPushButton::clicked, w, [this] { raiseClick(); });
+    w->setFocusPolicy(form_->ReachedByKeyboard(*this) ? Qt::StrongFocus : Qt::NoFocus);
     return w;
+}
+
+void CommandButton::applyReach() const {
+    if (!widget_) return;
+    const bool reached = form_->ReachedByKeyboard(*this);
+    if (!reached && holdsFocus()) form_->FocusLeaving(*this);
+    widget_->setFocusPolicy(reached ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 std::string CommandButton::caption() const {
     return widget_ ? fromQString(static_cast<QPushButton*>(widget_)->text()) : p_.Caption;
 }
 void CommandButton::setCaption(const std::string& text) {
-    if (widget_) static_cast<QPushButton*>(widget_)->setText(toQString(text));
+    if (!widget_) return;
+    static_cast<QPushButton*>(widget_)->setText(toQString(text));
+    applyReach();
 }
 
 // ---- OptionButton

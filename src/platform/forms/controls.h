@@ -42,6 +42,8 @@ public:
     void move(double left, double top);
     void refresh();  // repaint now, even inside a long handler
     void setFocus(); // give the keyboard focus
+    // True when the keyboard focus of its window is in this control (or in one it holds).
+    bool holdsFocus() const;
     // Clicks as a child would: nothing happens when the control is hidden, disabled or gone.
     void click();
 
@@ -108,6 +110,7 @@ public:
 
 private:
     QWidget* create(QWidget* parent) override;
+    void showText(QWidget* w, const std::string& text) const;
     Box layoutBox() const override { return p_.At; }
     Frame* container() const override { return p_.In; }
     bool layoutVisible() const override { return p_.Visible; }
@@ -130,6 +133,7 @@ private:
     Frame* container() const override { return p_.In; }
     bool layoutVisible() const override { return p_.Visible; }
     bool layoutEnabled() const override { return p_.Enabled; }
+    void applyReach() const; // whether the keyboard may reach it, as its window says
     ButtonProps p_;
     bool pressed_ = false;
 };

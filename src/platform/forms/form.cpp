@@ -20,6 +20,12 @@ QWidget* Form::window() const {
     return window_;
 }
 
+void Form::ClearFocus() {
+    if (!window_) return;
+    if (QWidget* f = window_->focusWidget()) f->clearFocus();
+    window_->setFocus(Qt::OtherFocusReason);
+}
+
 void Form::load() {
     ++generation_;
     window_ = new FormWindow(*this);

@@ -46,6 +46,17 @@ public:
     virtual void Form_Load() {}
     virtual void Form_KeyPress(int& /*KeyAscii*/) {}
 
+    // Keyboard safety, decided by the window. Whether the keyboard may reach a button (Tab,
+    // Enter, Space, the focus a hiding control hands on); one it cannot reach still takes
+    // every click of the mouse. Asked when the button is built and when its caption changes.
+    virtual bool ReachedByKeyboard(const CommandButton& /*button*/) const { return true; }
+    // A control that holds the keyboard focus is about to hide or to be disabled. The window
+    // may give the focus a place of its own choosing (or none, ClearFocus) and return true;
+    // false leaves it to the toolkit's order.
+    virtual bool FocusLeaving(const Control& /*leaving*/) { return false; }
+    // No control of this window holds the focus; keys go to the window itself.
+    void ClearFocus();
+
     // The drawing layer: points and texts drawn on the window, above its pictures.
     double CurrentX = 0, CurrentY = 0;
     void Cls();                                 // erases drawn points and text

@@ -224,14 +224,53 @@ void OptionWidget::paintEvent(QPaintEvent* e) {
     QStyleOptionButton opt;
     initStyleOption(&opt);
     const QRect room = style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, this);
-    if (fontMetrics().horizontalAdvance(opt.text) <= room.width()) {
+    const QRect ring = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, this);
+    const bool fits = fontMetrics().horizontalAdvance(opt.text) <= room.width();
+    const bool ringFits = ring.top() >= 0 && ring.bottom() < height();
+    if (fits && ringFits) {
         QRadioButton::paintEvent(e);
         return;
     }
     const QString caption = opt.text;
     opt.text.clear();
     QStylePainter p(this);
-    p.drawControl(QStyle::CE_RadioButton, opt);
+    if (ringFits) {
+        p.drawControl(QStyle::CE_RadioButton, opt);
+    } else {
+        // An option lower than its ring: the ring whole, made smaller to the option's height
+        // and centred in it, not clipped; the caption and the focus as usual (the back colour
+        // is already filled).
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = style()->subElementRect(QStyle::SE_RadioButtonFocusRect, &opt, this);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+        }
+        const int side = std::max(1, std::min(ring.height(), height()));
+        const QRect shrunk(ring.left() + (ring.width() - side) / 2, (height() - side) / 2, side,
+                           side);
+        const qreal dpr = devicePixelRatioF();
+        QPixmap face(ring.size() * dpr);
+        face.setDevicePixelRatio(dpr);
+        face.fill(Qt::transparent);
+        {
+            QPainter fp(&face);
+            QStyleOptionButton whole = opt;
+            whole.rect = QRect(QPoint(0, 0), ring.size());
+            style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &whole, &fp, this);
+        }
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(shrunk, face);
+        if (!fits) {
+            drawBrokenCaption(p, *this, room, caption, Qt::AlignLeft, QPalette::WindowText);
+            return;
+        }
+        p.setFont(font());
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::WindowText));
+        p.drawText(room, int(Qt::AlignLeft | Qt::AlignVCenter), caption);
+        return;
+    }
     drawBrokenCaption(p, *this, room, caption, Qt::AlignLeft, QPalette::WindowText);
 }
 
@@ -301,16 +340,16 @@ void GraphicalButton::paintEvent(QPaintEvent*) {
     const bool sunken = isDown() || isChecked();
     p.fillRect(r, face_);
     // A two-pixel edge: light above and left, dark below and right; swapped while pressed.
+    // Each edge is a filled row or column of whole pixels, so the dark shadow is the
+    // button's very last row and column at any scale.
     const QColor light(255, 255, 255), mid = face_.darker(150), dark(0x40, 0x40, 0x40);
     const auto edge = [&](const QRect& box, const QColor& topLeft, const QColor& bottomRight) {
-        p.setPen(topLeft);
-        p.drawLine(box.topLeft(), box.topRight());
-        p.drawLine(box.topLeft(), box.bottomLeft());
-        p.setPen(bottomRight);
-        p.drawLine(box.bottomLeft(), box.bottomRight());
-        p.drawLine(box.topRight(), box.bottomRight());
+        p.fillRect(QRect(box.left(), box.top(), box.width(), 1), topLeft);
+        p.fillRect(QRect(box.left(), box.top(), 1, box.height()), topLeft);
+        p.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), bottomRight);
+        p.fillRect(QRect(box.right(), box.top(), 1, box.height()), bottomRight);
     };
-    const QRect outer = r.adjusted(0, 0, -1, -1), inner = r.adjusted(1, 1, -2, -2);
+    const QRect outer = r, inner = r.adjusted(1, 1, -1, -1);
     if (sunken) {
         edge(outer, dark, light);
         edge(inner, mid, face_);

@@ -7,10 +7,16 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QWidget>
+
+#include <cstdlib>
+#include <tuple>
+#include <utility>
 
 using namespace drilltest;
 using drills::Form10;
@@ -206,15 +212,89 @@ TEST_F(WordGrid, EveryProblemFitsTheProblemBoxWithItsLongestNumbers) {
         }
 }
 
-TEST_F(WordGrid, TheLongestAnswersStayOnOneLineOfTheirCell) {
+// How many columns of background stand left and right of the ink (any colour far from the
+// box's back colour) of a one-line box, in device pixels, within the box's frame.
+std::pair<int, int> inkColumns(QWidget* box) {
+    const QImage img = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int scale = int(box->devicePixelRatioF());
+    const int frame = (box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 1) * scale;
+    const QRgb back = img.pixel(frame, frame);
+    const auto far = [back](QRgb p) {
+        return std::abs(qRed(p) - qRed(back)) + std::abs(qGreen(p) - qGreen(back)) +
+                   std::abs(qBlue(p) - qBlue(back)) >
+               120;
+    };
+    int first = -1, last = -1;
+    for (int x = frame; x < img.width() - frame; ++x)
+        for (int y = frame; y < img.height() - frame; ++y)
+            if (far(img.pixel(x, y))) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first - frame, img.width() - frame - 1 - last};
+}
+
+class EveryScaleWordGrid : public WordGrid {};
+
+// Run again with QT_SCALE_FACTOR=2 by the suite: five-digit answers, typed by the child or
+// written in red by the grading, show whole in their cells, with background on both sides
+// of the ink (a cut number touches the edge of the box's text area).
+TEST_F(EveryScaleWordGrid, EveryFiveDigitAnswerShowsWholeInItsCell) {
     Form10& w = sheet();
-    clickCell(w, 10, 1, {RndMax, RndMax});
-    ASSERT_EQ(w.ExpectedAnswer[9][1], 20400);
-    w.Command3.click();
-    // A one-line box has no second line to hide the last digit on.
-    auto* cell = qobject_cast<QLineEdit*>(w.Cell(10, 1).widget());
-    ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->text().toStdString(), "20400");
+    w.window()->show();
+    QApplication::setActiveWindow(w.window());
+    int fiveDigits = 0;
+    for (int c = 0; c < 10; ++c)
+        for (value::Single draw : {RndMin, RndMax}) {
+            clickCell(w, 10, c, {draw, draw});
+            const value::Single answer = w.ExpectedAnswer[9][size_t(c)];
+            if (answer < 10000) continue;
+            ++fiveDigits;
+            const std::string digits = value::Str(answer);
+            SCOPED_TRACE("column " + std::to_string(c) + ": " + digits);
+            auto* cell = qobject_cast<QLineEdit*>(w.Cell(10, c).widget());
+            ASSERT_NE(cell, nullptr);
+            // Typed by the child, who then moves on.
+            w.Cell(10, c).setText("");
+            cell->setFocus();
+            for (char d : digits) {
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(d)));
+                QApplication::sendEvent(cell, &key);
+            }
+            w.Cell(1, 0).setFocus();
+            EXPECT_EQ(cell->text().toStdString(), digits);
+            auto [left, right] = inkColumns(cell);
+            EXPECT_GT(left, 0);
+            EXPECT_GT(right, 0);
+            // Written in red over a wrong answer.
+            w.Cell(10, c).setText("1");
+            w.Command3.click();
+            EXPECT_EQ(cell->text().toStdString(), digits);
+            std::tie(left, right) = inkColumns(cell);
+            EXPECT_GT(left, 0);
+            EXPECT_GT(right, 0);
+        }
+    EXPECT_GE(fiveDigits, 2) << "row 10 has five-digit answers in columns 1 and 3";
+}
+
+TEST_F(WordGrid, AnAnswerLongerThanItsCellShowsItsBeginningOnceTheChildHasLeftIt) {
+    Form10& w = sheet();
+    w.window()->show();
+    QApplication::setActiveWindow(w.window());
+    w.Command1.click();
+    auto* cell = qobject_cast<QLineEdit*>(w.Cell(2, 2).widget());
+    cell->setFocus();
+    for (QChar ch : QString("189abcdefgh")) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(cell, &key);
+    }
+    EXPECT_GT(cell->cursorPosition(), 0);
+    w.Cell(2, 3).setFocus();
+    EXPECT_EQ(cell->cursorPosition(), 0);
+    const QRect start = cell->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_TRUE(cell->rect().contains(start.center())) << "the beginning is in sight";
+    EXPECT_EQ(cell->text().toStdString(), "189abcdefgh");
 }
 
 TEST_F(WordGrid, CellsNeverClickedSinceTheStartExpectZero) {
