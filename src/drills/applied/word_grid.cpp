@@ -131,6 +131,7 @@ void Form10::StartSheet() {
             Cell(r, c).setForeColor(CellText);
     }
     ExpectedAnswer = {};
+    CellOperands = {};
     Label9.setCaption("");
     Label3.refresh();
     Label1[10].setCaption("");
@@ -182,6 +183,7 @@ void Form10::Cell_Click(int row, int column) {
     SecondOperand[column] = b;
     Label3.setCaption(applied::ProblemText(p, a, b));
     ExpectedAnswer[row - 1][column] = applied::ExpectedAnswerOf(p.Answer, a, b);
+    CellOperands[size_t(row - 1)][size_t(column)] = Operands{a, b};
 }
 
 void Form10::MarkSheet() {
@@ -193,7 +195,13 @@ void Form10::MarkSheet() {
             // Taken to single precision: a typed 45.0 is the 45 that was expected.
             const value::Single v = value::ToSingle(value::Val(typed));
             const value::Single expected = ExpectedAnswer[r - 1][c];
-            if (v == expected && !typed.empty()) {
+            const bool right = v == expected && !LooksEmpty(typed);
+            // The cell and the numbers its problem was drawn with: "10-1: 150, 120".
+            std::string key = std::to_string(r) + "-" + std::to_string(c);
+            if (const auto& drawn = CellOperands[size_t(r - 1)][size_t(c)])
+                key += ": " + value::Str(drawn->A) + ", " + value::Str(drawn->B);
+            NoteProblem(std::move(key), typed, expected, right);
+            if (right) {
                 ++Score;
             } else {
                 box.setText(value::Str(expected));

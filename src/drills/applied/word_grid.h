@@ -12,6 +12,7 @@
 #include "drills/common/drill_window.h"
 
 #include <array>
+#include <optional>
 
 namespace drills {
 
@@ -54,6 +55,13 @@ private:
     forms::Label& ScoreLabel() override { return Label9; }
 
     forms::ControlArray<forms::TextBox>& Row(int row);
+
+    // The numbers each cell's problem was drawn with, for the learning record's key
+    // ("10-1: 150, 120"); none for a cell not clicked since the last start.
+    struct Operands {
+        value::Single A = 0, B = 0;
+    };
+    std::array<std::array<std::optional<Operands>, Columns>, Rows> CellOperands{};
     value::Single DrawOperand(int count, int first, int factor);
 };
 

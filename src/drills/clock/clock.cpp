@@ -239,6 +239,7 @@ void Form9::StartSheet() {
     const Mode mode = SelectedMode();
     if (mode == Mode::OneDay) return; // the message asks for a hand first
     SeriesStartedAt = app().now();
+    MarkedProblems.clear();
     Label14[0].setVisible(false);
     Label14[10].setVisible(false);
     Line3[12].setVisible(false);
@@ -298,6 +299,11 @@ void Form9::MarkSheet() {
     const value::Integer answer = hours ? HourAnswer : MinuteAnswer;
     LastMark = typed == answer ? Mark::Right : Mark::Wrong;
     if (LastMark == Mark::Right) Score = value::AddSaturating(Score, PointsPerAnswer);
+    // Each answered question is kept for the series' record: the time on the dial and the
+    // hand that was asked, "3:25 短い針".
+    const std::string minutes = (MinuteAnswer < 10 ? ":0" : ":") + value::Str(MinuteAnswer);
+    NoteProblem(value::Str(HourAnswer) + minutes + (hours ? " 短い針" : " 長い針"), Text1.text(),
+                answer, LastMark == Mark::Right);
     Label17.setCaption(ScoreText());
     // A series is finished when it reaches full marks: that is the result the record keeps,
     // with the time the child took over the whole series.

@@ -3,6 +3,8 @@
 #include "platform/forms/application.h"
 #include "platform/record/recorder.h"
 
+#include <utility>
+
 namespace drills {
 
 using namespace forms;
@@ -51,6 +53,7 @@ void DrillWindow::Timer1_Timer() {
 void DrillWindow::Command3_Click() {
     // The clock stops first, so the time label keeps the time of the grading.
     Timer1.setEnabled(false);
+    MarkedProblems.clear();
     MarkSheet();
     ScoreLabel().setCaption(ScoreText());
     RecordResult(ElapsedSeconds);
@@ -65,7 +68,8 @@ void DrillWindow::RecordResult(int seconds) {
                           .Score = Score,
                           .FullScore = FullScore(),
                           .Seconds = seconds,
-                          .Name = TypedName()});
+                          .Name = TypedName(),
+                          .Problems = std::exchange(MarkedProblems, {})});
 }
 
 std::string DrillWindow::DrillTitle() const {

@@ -55,7 +55,7 @@ protected:
     // own order (score to zero, boxes emptied, Label3 refreshed, …).
     virtual void StartSheet() = 0;
     // Reads every answer box, computes the correct answers, adds the points to Score (counted
-    // from zero) and shows the corrections.
+    // from zero), notes each problem with its verdict (NoteProblem) and shows the corrections.
     virtual void MarkSheet() = 0;
     // The label the score is shown in.
     virtual forms::Label& ScoreLabel() = 0;

@@ -158,6 +158,34 @@ TextBox* Worksheet::availableAnswer(size_t from, Direction way, const Control* s
     return nullptr;
 }
 
+bool Worksheet::LooksEmpty(const std::string& typed) {
+    for (size_t at = 0; at < typed.size();) {
+        if (typed[at] == ' ' || typed[at] == '\t' || typed[at] == '\n' || typed[at] == '\r') {
+            ++at;
+        } else if (typed.compare(at, 3, "\u3000") == 0) {
+            at += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Worksheet::NoteProblem(std::string key, std::string typed, value::Single answer, bool right) {
+    using record::Verdict;
+    const Verdict mark = right               ? Verdict::Right
+                         : LooksEmpty(typed) ? Verdict::Empty
+                                             : Verdict::Wrong;
+    MarkedProblems.push_back({.Key = std::move(key),
+                              .Typed = std::move(typed),
+                              .Answer = value::Str(answer),
+                              .Mark = mark});
+}
+
+std::string Worksheet::Op(value::Single a, const char* sign, value::Single b) {
+    return value::Str(a) + sign + value::Str(b);
+}
+
 void Worksheet::FocusFirstAnswer() {
     if (TextBox* box = availableAnswer(0, Direction::Forwards, nullptr)) box->setFocus();
 }

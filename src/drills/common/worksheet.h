@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/forms/form.h"
+#include "platform/record/recorder.h"
 #include "platform/value/value.h"
 
 #include <initializer_list>
@@ -111,6 +112,20 @@ protected:
     void ChainAnswerBoxes(std::vector<forms::TextBox*> inReadingOrder);
     // The keyboard into the first answer box that can take it, as every start does.
     void FocusFirstAnswer();
+
+    // A box holding nothing but blanks looks empty to the child, and counts as empty.
+    static bool LooksEmpty(const std::string& typed);
+
+    // The problems of the sheet as its own marking judged them, in the sheet's order, for the
+    // learning record; the marking notes each one as it judges it.
+    std::vector<record::Problem> MarkedProblems;
+    void NoteProblem(std::string key, std::string typed, value::Single answer, bool right);
+    // Keys that read like the problem as shown: "35+48", "73−29", "7×8", "256÷2".
+    static std::string Sum(value::Single a, value::Single b) { return Op(a, "+", b); }
+    static std::string Difference(value::Single a, value::Single b) { return Op(a, "−", b); }
+    static std::string Product(value::Single a, value::Single b) { return Op(a, "×", b); }
+    static std::string Quotient(value::Single a, value::Single b) { return Op(a, "÷", b); }
+    static std::string Op(value::Single a, const char* sign, value::Single b);
 
     // No single key loses a child's work. A button that draws anew, ends or closes the sheet
     // is reached by the mouse only; the keyboard never rests on it.

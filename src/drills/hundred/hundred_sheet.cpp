@@ -122,7 +122,13 @@ void HundredSheet::ClearCells() {
 
 bool HundredSheet::IsRight(const TextBox& box, value::Single answer) {
     const std::string typed = box.text();
-    return !typed.empty() && value::ToSingle(value::Val(typed)) == answer;
+    return !LooksEmpty(typed) && value::ToSingle(value::Val(typed)) == answer;
+}
+
+bool HundredSheet::Judge(const TextBox& box, std::string key, value::Single answer) {
+    const bool right = IsRight(box, answer);
+    NoteProblem(std::move(key), box.text(), answer, right);
+    return right;
 }
 
 void HundredSheet::Correct(TextBox& box, value::Single answer) {

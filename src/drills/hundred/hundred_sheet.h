@@ -67,9 +67,11 @@ protected:
 
     // Column by column, the ten boxes of a column emptied and then given the fresh colour.
     void ClearCells();
-    // A box is right when it holds text and the number it starts with, in single precision,
-    // is the answer.
+    // A box is right when it holds more than blanks and the number it starts with, in single
+    // precision, is the answer.
     static bool IsRight(const forms::TextBox& box, value::Single answer);
+    // IsRight, with the problem noted for the learning record under its key.
+    bool Judge(const forms::TextBox& box, std::string key, value::Single answer);
     // The answer written over the box's text, in red.
     static void Correct(forms::TextBox& box, value::Single answer);
 

@@ -117,7 +117,9 @@ void Form7::MarkSheet() {
                 op == Operation::Addition ? ColumnNumbers[size_t(i)] + RowNumbers[size_t(j)]
                                           : ColumnNumbers[size_t(i)] - RowNumbers[size_t(j)];
             TextBox& box = Cell(j, i);
-            if (IsRight(box, ExpectedAnswer[size_t(j)][size_t(i)]))
+            const value::Single column = ColumnNumbers[size_t(i)], row = RowNumbers[size_t(j)];
+            if (Judge(box, op == Operation::Addition ? Sum(column, row) : Difference(column, row),
+                      ExpectedAnswer[size_t(j)][size_t(i)]))
                 ++Score;
             else
                 Correct(box, ExpectedAnswer[size_t(j)][size_t(i)]);

@@ -196,7 +196,10 @@ void Form8::MarkStaircase() {
             total += SumCells[size_t(r - 1)][size_t(c)].value_or(0);
         SumCells[size_t(r - 1)][9] = total;
         ExpectedAnswer[size_t(r - 1)][9] = total;
-        if (IsRight(Cell(r - 1, 9), total)) Score = value::Integer(Score + rowPoints(r));
+        // A total reads as the staircase asks it: "7が3こ".
+        if (Judge(Cell(r - 1, 9), value::Str(RepeatedNumber) + "が" + std::to_string(r) + "こ",
+                  total))
+            Score = value::Integer(Score + rowPoints(r));
         Label2[r - 1].setCaption(value::Str(total));
     }
     for (int c = 0; c <= 8; ++c) {
@@ -205,7 +208,9 @@ void Form8::MarkStaircase() {
             total += SumCells[size_t(r - 1)][size_t(c)].value_or(0);
         SumCells[9][size_t(c)] = total;
         ExpectedAnswer[9][size_t(c)] = total;
-        if (IsRight(Text10[c], total)) Score = value::Integer(Score + columnPoints(c));
+        if (Judge(Text10[c], value::Str(RepeatedNumber) + "が" + std::to_string(c + 1) + "こ",
+                  total))
+            Score = value::Integer(Score + columnPoints(c));
         Label1[c].setCaption(value::Str(total));
     }
 }
@@ -216,7 +221,7 @@ void Form8::MarkTimesTable() {
             const value::Single product = ColumnFactors[size_t(i)] * RowFactors[size_t(j)];
             ExpectedAnswer[size_t(j)][size_t(i)] = product;
             TextBox& box = Cell(j, i);
-            if (IsRight(box, product))
+            if (Judge(box, Product(ColumnFactors[size_t(i)], RowFactors[size_t(j)]), product))
                 ++Score;
             else
                 Correct(box, product);

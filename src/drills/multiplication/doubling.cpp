@@ -175,7 +175,16 @@ void Form11::MarkSheet() {
             CorrectAnswer[0] = ChainNumber[0] * ChainNumber[1];
         else if (i < DoublingBoxes)
             CorrectAnswer[i] = CorrectAnswer[i - 1] * ChainNumber[i + 1];
-        if (TypedAnswer[i] == static_cast<double>(CorrectAnswer[i])) Score += Points(i);
+        const bool right = TypedAnswer[i] == static_cast<double>(CorrectAnswer[i]);
+        if (right) Score += Points(i);
+        // A doubling step reads "9×2"; a halving step "256÷2", from the number above it.
+        if (i < DoublingBoxes)
+            NoteProblem(Product(i == 0 ? ChainNumber[0] : CorrectAnswer[i - 1], ChainNumber[i + 1]),
+                        Text1[i].text(), CorrectAnswer[i], right);
+        else
+            NoteProblem(Quotient(i == DoublingBoxes ? ChainNumber[7] : CorrectAnswer[i - 1],
+                                 ChainNumber[i + 2]),
+                        Text1[i].text(), CorrectAnswer[i], right);
         Label9[i].setCaption(value::Str(CorrectAnswer[i]));
     }
 }

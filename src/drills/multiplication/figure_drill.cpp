@@ -4,6 +4,7 @@
 #include "platform/record/recorder.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace drills {
 
@@ -216,6 +217,7 @@ void Form2::Command1_Click() {
     Score = 0;
     AnswerCount = 0;
     SetStartedAt = app().now();
+    MarkedProblems.clear();
     Text1.setText("");
     MakeQuestion();
 }
@@ -345,6 +347,13 @@ void Form2::Command2_Click(int Index) {
     Text3.setText(value::Str(SecondNumber));
     Text4.setText(value::Str(ResultNumber));
 
+    // Each answer is kept for the set's record, the sum as the sheet writes it out.
+    const Operation op = SelectedOperation();
+    const std::string key = op == Operation::Addition      ? Sum(FirstNumber, SecondNumber)
+                            : op == Operation::Subtraction ? Difference(FirstNumber, SecondNumber)
+                            : op == Operation::Multiplication ? Product(FirstNumber, SecondNumber)
+                                                              : Quotient(FirstNumber, SecondNumber);
+    NoteProblem(key, std::to_string(n), ResultNumber, ResultNumber == value::Single(n));
     if (ResultNumber == value::Single(n)) {
         AdvanceRewardPicture();
         Label4.setCaption("あたり");
@@ -367,7 +376,8 @@ void Form2::Command2_Click(int Index) {
                               .Score = Score,
                               .FullScore = 10 * AnswersPerSet,
                               .Seconds = int((app().now() - *SetStartedAt) / 1000),
-                              .Name = TypedName()});
+                              .Name = TypedName(),
+                              .Problems = std::exchange(MarkedProblems, {})});
         Command1.setEnabled(true);
         Command4.setEnabled(false);
         Label1.setCaption(" かいし を おしてね");

@@ -47,19 +47,6 @@ constexpr const char* FirstInstruction =
 constexpr const char* MixedOrderInstruction = "みどり色のカズと き色のカズを かけてください。";
 constexpr const char* MissingFactorInstruction = "あなあき九九 の れんしゅう を しましょう。";
 
-// A box holding nothing but blanks looks empty to the child, and counts as empty.
-bool looksEmpty(const std::string& text) {
-    for (size_t at = 0; at < text.size();) {
-        if (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r') {
-            ++at;
-        } else if (text.compare(at, 3, "\u3000") == 0) {
-            at += 3;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
 } // namespace
 
 Form3::Form3(Application& app) : DrillWindow(app, "Form3") {
@@ -297,7 +284,13 @@ void Form3::MarkSheet() {
         // matches no answer.
         TypedAnswer[i] = value::ToSingle(value::Val(typed));
         // An empty box is never right, not even where the answer is 0.
-        if (!looksEmpty(typed) && TypedAnswer[i] == CorrectAnswer[i]) Score += PointsPerItem;
+        const bool right = !LooksEmpty(typed) && TypedAnswer[i] == CorrectAnswer[i];
+        if (right) Score += PointsPerItem;
+        // A missing factor reads "6×□=42"; a product "2×7", in the order shown.
+        NoteProblem(exercise == Exercise::Table
+                        ? Product(GreenNumber[i], YellowNumber[i])
+                        : value::Str(GreenNumber[i]) + "×□=" + value::Str(YellowNumber[i]),
+                    typed, CorrectAnswer[i], right);
         Label11[i].setCaption(value::Str(CorrectAnswer[i]));
     }
 }

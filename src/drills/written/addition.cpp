@@ -30,6 +30,10 @@ void Form4::DrawSet() {
     DrawBottomNumbers(d.BottomCount, d.BottomFirst);
 }
 
+std::string Form4::ProblemKey(int k) const {
+    return Sum(TopNumber[k], BottomNumber[k]);
+}
+
 value::Single Form4::Result(int k) const {
     return TopNumber[k] + BottomNumber[k];
 }

@@ -170,11 +170,13 @@ void Form6::MarkSheet() {
     for (int i = 0; i < Boxes; ++i) {
         const int column = i < Steps ? 0 : 7, s = i % Steps;
         const value::Single step = StepNumber[column];
-        if (op == Operation::Addition)
-            CorrectAnswer[i] = (s == 0 ? step : CorrectAnswer[i - 1]) + step;
-        else
-            CorrectAnswer[i] = (s == 0 ? StartNumber[column] : CorrectAnswer[i - 1]) - step;
+        const value::Single from = s > 0                       ? CorrectAnswer[i - 1]
+                                   : op == Operation::Addition ? step
+                                                               : StartNumber[column];
+        CorrectAnswer[i] = op == Operation::Addition ? from + step : from - step;
         const bool right = TypedAnswer[i] == static_cast<double>(CorrectAnswer[i]);
+        NoteProblem(op == Operation::Addition ? Sum(from, step) : Difference(from, step),
+                    Text1[i].text(), CorrectAnswer[i], right);
         if (s < Steps - 1) {
             if (right) Score += 8;
         } else if (op == Operation::Addition) {

@@ -35,6 +35,10 @@ void Form5::DrawSet() {
     }
 }
 
+std::string Form5::ProblemKey(int k) const {
+    return Difference(TopNumber[k], BottomNumber[k]);
+}
+
 value::Single Form5::Result(int k) const {
     return TopNumber[k] - BottomNumber[k];
 }

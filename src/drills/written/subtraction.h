@@ -13,6 +13,7 @@ public:
 private:
     void DrawSet() override;
     value::Single Result(int k) const override;
+    std::string ProblemKey(int k) const override;
 };
 
 } // namespace drills

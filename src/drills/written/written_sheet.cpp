@@ -132,7 +132,9 @@ void WrittenSheet::MarkSheet() {
     Score = 0;
     for (int k = 0; k < Problems; ++k) {
         CorrectAnswer[k] = Result(k);
-        if (TypedAnswer[k] == CorrectAnswer[k]) Score += PointsPerAnswer;
+        const bool right = TypedAnswer[k] == CorrectAnswer[k];
+        if (right) Score += PointsPerAnswer;
+        NoteProblem(ProblemKey(k), Text1[k].text(), CorrectAnswer[k], right);
         Label14[k].setCaption(value::Str(CorrectAnswer[k]));
     }
 }

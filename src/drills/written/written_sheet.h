@@ -28,7 +28,7 @@ public:
 
     // Header.
     forms::ControlArray<forms::Label> Label6{this}; // title (5) and the signs (0-4, 6-15)
-    forms::Label Label17{this}; // the score
+    forms::Label Label17{this};                     // the score
 
     // Problem k sits in row k / 5 and column k % 5.
     forms::ControlArray<forms::Label> Label1{this};  // upper numbers
@@ -52,6 +52,8 @@ protected:
     virtual void DrawSet() = 0;
     // The correct answer of problem k from its two numbers.
     virtual value::Single Result(int k) const = 0;
+    // Problem k as the learning record keys it: "35+48", "73−29".
+    virtual std::string ProblemKey(int k) const = 0;
 
     // The two halves of most draws: each number shown as soon as it is drawn.
     void DrawTopNumbers(int count, int first);

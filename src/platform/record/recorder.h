@@ -18,6 +18,18 @@
 
 namespace record {
 
+// How the sheet's own marking judged one problem: right, or not right with something typed,
+// or not right with nothing (or only blanks) typed.
+enum class Verdict { Right, Wrong, Empty };
+
+// One problem of a graded sheet, as the sheet showed and marked it.
+struct Problem {
+    std::string Key; // reads like the problem as shown: "2×7", "35+48", "□×6=42", "3:25 短い針"
+    std::string Typed;  // what the child typed (or pressed), as typed
+    std::string Answer; // the right answer
+    Verdict Mark = Verdict::Wrong;
+};
+
 // One graded sheet, as a window reports it.
 struct Result {
     std::string Window;   // the window's name: "Form4" …
@@ -28,6 +40,7 @@ struct Result {
     int FullScore = 100;
     int Seconds = 0;  // the time the child took
     std::string Name; // the name typed in the sheet's name box (trimmed here; may be empty)
+    std::vector<Problem> Problems; // every problem of the sheet, in the sheet's order
 };
 
 // A stored row: the result, when it was graded (local time) and its key.
