@@ -12,7 +12,7 @@
 #include "drills/written/subtraction.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
-#include "record/record_window.h"
+#include "platform/forms/module.h"
 #include "shell/guide.h"
 #include "shell/menu.h"
 #include "shell/splash.h"
@@ -35,7 +35,10 @@ void registerWindows(forms::Application& app) {
     app.registerForm<drills::Form10>(std::string(WordProblems));
     app.registerForm<drills::Form11>(std::string(DoublingHalving));
     app.registerForm<Form12>(std::string(Guide));
-    app.registerForm<records::frmRecord>(std::string(Record));
+    // The record window comes from its module, loaded when it is first shown.
+    app.registerForm(std::string(Record), [](forms::Application& a) {
+        return forms::formFromModule(a, "record", "sansu_make_record_window");
+    });
 }
 
 std::vector<std::string> unregisteredWindows(const forms::Application& app) {

@@ -163,6 +163,7 @@ Form* Application::form(std::string_view name) {
         return nullptr;
     }
     auto made = f->second(*this);
+    if (!made) return nullptr; // its module could not be loaded: said where it failed
     // A window registered under one name but built with another would be found by neither.
     if (made->name() != name)
         throw std::logic_error("window " + made->name() + " registered as " + std::string(name));

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <malloc.h>
+
 namespace forms {
 
 Form::Form(Application& app, std::string name) : app_(app), name_(std::move(name)) {}
@@ -99,6 +101,11 @@ void Form::destroyWidgets() {
     if (window_) {
         window_->hide();
         // A handler of one of these widgets may still be on the stack: delete them later.
+        // Once they are gone, what they took goes back to the system: glibc keeps freed heap
+        // for the process otherwise, and a session through every sheet would go on holding
+        // what the largest of them needed.
+        QObject::connect(
+            window_, &QObject::destroyed, qApp, [] { malloc_trim(0); }, Qt::QueuedConnection);
         window_->deleteLater();
         window_ = nullptr;
     }

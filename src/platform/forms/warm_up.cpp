@@ -34,6 +34,9 @@ void warmUp() {
     // The first of each kind of control loads its style and text machinery.
     QWidget host;
     host.resize(200, 100);
+    // In the windows' face: the default font would load a fallback face for the Japanese
+    // texts that no window uses, and keep its file in memory.
+    host.setFont(toQFont(Gothic(9)));
     new QLineEdit(QStringLiteral("12"), &host);
     new QTextEdit(QStringLiteral("12"), &host);
     new QRadioButton(QStringLiteral("あ"), &host);

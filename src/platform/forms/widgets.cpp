@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QFile>
 #include <QPixmapCache>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -478,7 +479,12 @@ QPixmap picture(const std::string& name) {
     QPixmap pm;
     const QString key = "forms:" + toQString(name);
     if (QPixmapCache::find(key, &pm)) return pm;
-    pm.load(":/pictures/" + toQString(name));
+    // The format named from the file's first bytes: left to guess, Qt would load every image
+    // plug-in (JPEG, GIF, ICO …) into the program to ask each of them.
+    const QString path = ":/pictures/" + toQString(name);
+    QFile file(path);
+    const bool png = file.open(QIODevice::ReadOnly) && file.read(4) == "\x89PNG";
+    pm.load(path, png ? "PNG" : "XPM");
     if (!pm.isNull()) QPixmapCache::insert(key, pm);
     return pm;
 }

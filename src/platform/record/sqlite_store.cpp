@@ -1,0 +1,446 @@
+// The learning record's file through Qt SQL and its SQLite driver: the store module
+// (libsansu-store.so). The writer and each reader have connections of their own;
+// write-ahead logging lets a reader read while the writer, or another copy of the program,
+// writes.
+#include "platform/record/store.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+
+namespace record {
+
+namespace {
+
+constexpr const char* TimeFormat = "yyyy-MM-dd HH:mm:ss";
+// The newest layout of the file this program knows; older files are brought up to it.
+constexpr int SchemaVersion = 2;
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string s(const QString& q) {
+    return q.toStdString();
+}
+
+// SQLite's own error codes, as the driver reports them.
+bool isCorrupt(const QSqlError& e) {
+    const QString code = e.nativeErrorCode();
+    return code == "11" || code == "26"; // SQLITE_CORRUPT, SQLITE_NOTADB
+}
+
+// A WHERE clause for a filter, with its bound values.
+struct Where {
+    QString Sql;
+    QVariantList Values;
+};
+Where whereOf(const Filter& f) {
+    QStringList parts;
+    Where w;
+    if (f.Who == Filter::Names::One) {
+        parts << "name = ?";
+        w.Values << q(f.Name);
+    }
+    if (!f.Window.empty()) {
+        parts << "window = ?";
+        w.Values << q(f.Window);
+    }
+    w.Sql = parts.isEmpty() ? QString() : " WHERE " + parts.join(" AND ");
+    return w;
+}
+
+bool run(QSqlQuery& query, const QString& sql, const QVariantList& values = {}) {
+    if (!query.prepare(sql)) return false;
+    for (const QVariant& v : values)
+        query.addBindValue(v);
+    return query.exec();
+}
+
+Entry entryOf(const QSqlQuery& r) {
+    Entry e;
+    e.Id = r.value(0).toLongLong();
+    e.When = s(r.value(1).toString());
+    e.Of.Window = s(r.value(2).toString());
+    e.Of.Title = s(r.value(3).toString());
+    e.Of.Exercise = s(r.value(4).toString());
+    e.Of.Level = s(r.value(5).toString());
+    e.Of.Score = r.value(6).toInt();
+    e.Of.FullScore = r.value(7).toInt();
+    e.Of.Seconds = r.value(8).toInt();
+    e.Of.Name = s(r.value(9).toString());
+    return e;
+}
+constexpr const char* EntryColumns =
+    "SELECT id, at, window, title, exercise, level, score, full_score, seconds, name "
+    "FROM results";
+
+class SqliteStore final : public Store {
+public:
+    SqliteStore(const StorePlace& place, StoreReports& reports) : place_(place), reports_(reports) {
+        const QString id = QString::number(quintptr(this), 16);
+        writeConnection_ = "record-write-" + id;
+        readConnection_ = "record-read-" + id;
+    }
+    ~SqliteStore() override {
+        if (QSqlDatabase::contains(readConnection_)) {
+            QSqlDatabase::database(readConnection_, false).close();
+            QSqlDatabase::removeDatabase(readConnection_);
+        }
+    }
+
+    bool openWriter() override;
+    bool write(const std::vector<Pending>& batch) override;
+    void closeWriter() override {
+        if (writer_.isOpen()) writer_.close();
+    }
+    void endWriter() override {
+        closeWriter();
+        writer_ = QSqlDatabase();
+        if (QSqlDatabase::contains(writeConnection_))
+            QSqlDatabase::removeDatabase(writeConnection_);
+    }
+
+    std::vector<std::string> names() override;
+    std::vector<Drill> drills() override;
+    std::vector<Entry> latest(const Filter& f, int limit) override;
+    std::vector<Entry> all(const Filter& f) override;
+    Series series(const Filter& f, int perResultUpTo) override;
+    std::vector<Recorder::NamedSeries> seriesByName(const Filter& f, int perResultUpTo) override;
+    long long count(const Filter& f) override;
+    long long erase(const Filter& f) override;
+
+private:
+    bool migrate();
+    bool moveAside();
+    QSqlDatabase reader();
+
+    const StorePlace place_;
+    StoreReports& reports_;
+    QString writeConnection_, readConnection_;
+    QSqlDatabase writer_;                    // on the writer thread
+    std::atomic<unsigned> fileGeneration_{0}; // counts files moved aside
+    unsigned readGeneration_ = 0;
+};
+
+// ---- The writer
+
+bool SqliteStore::openWriter() {
+    const QString dir = q(place_.Folder);
+    if (!QDir().mkpath(dir)) {
+        reports_.tellProblem("きろくの フォルダーが つくれません: " + place_.Folder);
+        return false;
+    }
+    if (!QSqlDatabase::isDriverAvailable("QSQLITE")) {
+        reports_.tellProblem("きろくに つかう SQLite が ありません（libqt6sql6-sqlite）");
+        return false;
+    }
+    if (!writer_.isValid()) writer_ = QSqlDatabase::addDatabase("QSQLITE", writeConnection_);
+    writer_.setConnectOptions("QSQLITE_BUSY_TIMEOUT=" + QString::number(place_.BusyTimeoutMs));
+    writer_.setDatabaseName(q(place_.Path));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!writer_.open()) {
+            reports_.tellProblem("きろくの ファイルが ひらけません: " + s(writer_.lastError().text()));
+            return false;
+        }
+        QSqlQuery check(writer_);
+        const bool checked = check.exec("PRAGMA quick_check") && check.next();
+        if (checked && check.value(0).toString() == "ok") break;
+        if (!checked && !isCorrupt(check.lastError())) {
+            reports_.tellProblem("きろくの ファイルが よめません: " + s(check.lastError().text()));
+            writer_.close();
+            return false;
+        }
+        check.finish();
+        if (attempt == 1 || !moveAside()) return false;
+    }
+    QSqlQuery wal(writer_);
+    if (!wal.exec("PRAGMA journal_mode=WAL") || !wal.next() ||
+        wal.value(0).toString().compare("wal", Qt::CaseInsensitive) != 0) {
+        reports_.tellProblem("きろくの ファイルに かけません: " + s(wal.lastError().text()));
+        writer_.close();
+        return false;
+    }
+    wal.finish();
+    // Every commit reaches the disk before the next result is taken: the writer is off the
+    // event thread, so the wait costs a sheet nothing, and a result once stored survives a
+    // killed program or a power cut.
+    QSqlQuery(writer_).exec("PRAGMA synchronous=FULL");
+    if (!migrate()) {
+        writer_.close();
+        return false;
+    }
+    return true;
+}
+
+bool SqliteStore::moveAside() {
+    writer_.close();
+    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss");
+    const QString from = q(place_.Path);
+    const QDir folder(q(place_.Folder));
+    QString to = folder.filePath("record-broken-" + stamp + ".sqlite");
+    for (int n = 2; QFileInfo::exists(to); ++n)
+        to = folder.filePath("record-broken-" + stamp + "-" + QString::number(n) + ".sqlite");
+    if (!QFile::rename(from, to)) {
+        reports_.tellProblem("こわれた きろくを うつせません: " + place_.Path);
+        return false;
+    }
+    for (const char* tail : {"-wal", "-shm"})
+        if (QFileInfo::exists(from + tail)) QFile::rename(from + tail, to + tail);
+    ++fileGeneration_;
+    reports_.tellNote("こわれた きろくを " + s(QFileInfo(to).fileName()) +
+                  " に のこして、あたらしく はじめました");
+    return true;
+}
+
+bool SqliteStore::migrate() {
+    // Each step runs in its own write transaction and reads the version again inside it, so
+    // two copies of the program starting together do not both run it.
+    struct Step {
+        int To;
+        std::vector<const char*> Sql;
+    };
+    const std::vector<Step> steps{
+        {1,
+         {"CREATE TABLE IF NOT EXISTS results ("
+          " id INTEGER PRIMARY KEY,"
+          " at TEXT NOT NULL,"
+          " window TEXT NOT NULL,"
+          " title TEXT NOT NULL,"
+          " exercise TEXT NOT NULL,"
+          " level TEXT NOT NULL,"
+          " score INTEGER NOT NULL,"
+          " full_score INTEGER NOT NULL,"
+          " seconds INTEGER NOT NULL,"
+          " name TEXT NOT NULL)"}},
+        // Indexes for the record window: a child's results by drill and time, the latest ones.
+        {2,
+         {"CREATE INDEX IF NOT EXISTS results_by_name ON results(name, window, at)",
+          "CREATE INDEX IF NOT EXISTS results_by_window ON results(window, at)",
+          "CREATE INDEX IF NOT EXISTS results_by_time ON results(at)"}},
+    };
+    QSqlQuery query(writer_);
+    const auto version = [&]() -> int {
+        return query.exec("PRAGMA user_version") && query.next() ? query.value(0).toInt() : -1;
+    };
+    const int found = version();
+    if (found < 0) {
+        reports_.tellProblem("きろくの ファイルが よめません: " + s(query.lastError().text()));
+        return false;
+    }
+    if (found > SchemaVersion) {
+        reports_.tellProblem("きろくは あたらしい プログラムで つくられています");
+        return false;
+    }
+    for (const Step& step : steps) {
+        if (version() >= step.To) continue;
+        if (!query.exec("BEGIN IMMEDIATE")) {
+            reports_.tellProblem("きろくを じゅんび できません: " + s(query.lastError().text()));
+            return false;
+        }
+        bool ok = true;
+        if (version() < step.To) {
+            for (const char* sql : step.Sql)
+                ok = ok && query.exec(sql);
+            ok = ok && query.exec("PRAGMA user_version = " + QString::number(step.To));
+        }
+        if (!ok || !query.exec("COMMIT")) {
+            reports_.tellProblem("きろくを じゅんび できません: " + s(query.lastError().text()));
+            query.exec("ROLLBACK");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteStore::write(const std::vector<Pending>& batch) {
+    QSqlQuery query(writer_);
+    if (!query.exec("BEGIN IMMEDIATE")) {
+        reports_.tellProblem("きろくを かきこめません: " + s(query.lastError().text()));
+        return false;
+    }
+    bool ok = query.prepare("INSERT INTO results (at, window, title, exercise, level, score, "
+                            "full_score, seconds, name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const Pending& p : batch) {
+        if (!ok) break;
+        query.addBindValue(q(p.When));
+        query.addBindValue(q(p.R.Window));
+        query.addBindValue(q(p.R.Title));
+        query.addBindValue(q(p.R.Exercise));
+        query.addBindValue(q(p.R.Level));
+        query.addBindValue(p.R.Score);
+        query.addBindValue(p.R.FullScore);
+        query.addBindValue(p.R.Seconds);
+        query.addBindValue(q(p.R.Name).trimmed());
+        ok = query.exec();
+    }
+    QSqlQuery end(writer_);
+    if (ok && end.exec("COMMIT")) return true;
+    reports_.tellProblem("きろくを かきこめません: " +
+                     s((ok ? end.lastError() : query.lastError()).text()));
+    end.exec("ROLLBACK");
+    return false;
+}
+
+// ---- Reading
+
+QSqlDatabase SqliteStore::reader() {
+    const unsigned generation = fileGeneration_.load();
+    QSqlDatabase db = QSqlDatabase::contains(readConnection_)
+                          ? QSqlDatabase::database(readConnection_, false)
+                          : QSqlDatabase::addDatabase("QSQLITE", readConnection_);
+    if (db.isOpen() && generation == readGeneration_) return db;
+    db.close();
+    readGeneration_ = generation;
+    if (!QFileInfo::exists(q(place_.Path))) return db;
+    db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=" + QString::number(place_.BusyTimeoutMs));
+    db.setDatabaseName(q(place_.Path));
+    // A year of a class's results is a few megabytes: read through memory mapping, it opens
+    // the record window in a fraction of the time page-by-page reads take.
+    if (db.open()) QSqlQuery(db).exec("PRAGMA mmap_size = 268435456");
+    return db;
+}
+
+std::vector<std::string> SqliteStore::names() {
+    std::vector<std::string> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    QSqlQuery query(db);
+    if (!run(query, "SELECT DISTINCT name FROM results ORDER BY name")) return out;
+    while (query.next())
+        out.push_back(s(query.value(0).toString()));
+    return out;
+}
+
+std::vector<Drill> SqliteStore::drills() {
+    std::vector<Drill> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    QSqlQuery query(db);
+    // Each drill under the title it was last recorded with.
+    if (!run(query, "SELECT w.window, (SELECT title FROM results r WHERE r.window = w.window "
+                    "ORDER BY at DESC LIMIT 1) FROM (SELECT DISTINCT window FROM results) w "
+                    "ORDER BY w.window"))
+        return out;
+    while (query.next())
+        out.push_back({s(query.value(0).toString()), s(query.value(1).toString())});
+    return out;
+}
+
+std::vector<Entry> SqliteStore::latest(const Filter& f, int limit) {
+    std::vector<Entry> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    const Where w = whereOf(f);
+    QSqlQuery query(db);
+    QVariantList values = w.Values;
+    values << limit;
+    if (!run(query, QString(EntryColumns) + w.Sql + " ORDER BY at DESC, id DESC LIMIT ?", values))
+        return out;
+    while (query.next())
+        out.push_back(entryOf(query));
+    return out;
+}
+
+std::vector<Entry> SqliteStore::all(const Filter& f) {
+    std::vector<Entry> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    const Where w = whereOf(f);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query, QString(EntryColumns) + w.Sql + " ORDER BY at, id", w.Values)) return out;
+    while (query.next())
+        out.push_back(entryOf(query));
+    return out;
+}
+
+long long SqliteStore::count(const Filter& f) {
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return 0;
+    const Where w = whereOf(f);
+    QSqlQuery query(db);
+    if (!run(query, "SELECT count(*) FROM results" + w.Sql, w.Values) || !query.next()) return 0;
+    return query.value(0).toLongLong();
+}
+
+Series SqliteStore::series(const Filter& f, int perResultUpTo) {
+    Series out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    const Where w = whereOf(f);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    out.DailyMeans = count(f) > perResultUpTo;
+    const QString percent = "score * 100.0 / max(full_score, 1)";
+    const QString sql =
+        out.DailyMeans
+            ? "SELECT substr(at, 1, 10) || ' 12:00:00', avg(" + percent +
+                  "), avg(seconds) FROM results" + w.Sql + " GROUP BY substr(at, 1, 10) ORDER BY 1"
+            : "SELECT at, " + percent + ", seconds FROM results" + w.Sql + " ORDER BY at, id";
+    if (!run(query, sql, w.Values)) return out;
+    while (query.next()) {
+        const QDateTime when = QDateTime::fromString(query.value(0).toString(), TimeFormat);
+        out.Points.push_back({double(when.toMSecsSinceEpoch()), query.value(1).toDouble(),
+                              query.value(2).toDouble()});
+    }
+    return out;
+}
+
+std::vector<Recorder::NamedSeries> SqliteStore::seriesByName(const Filter& f, int perResultUpTo) {
+    std::vector<Recorder::NamedSeries> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    const Where w = whereOf(f);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query,
+             "SELECT max(n) FROM (SELECT count(*) AS n FROM results" + w.Sql + " GROUP BY name)",
+             w.Values) ||
+        !query.next())
+        return out;
+    const bool daily = query.value(0).toLongLong() > perResultUpTo;
+    const QString percent = "score * 100.0 / max(full_score, 1)";
+    const QString sql = daily ? "SELECT name, substr(at, 1, 10) || ' 12:00:00', avg(" + percent +
+                                    "), avg(seconds) FROM results" + w.Sql +
+                                    " GROUP BY name, substr(at, 1, 10) ORDER BY 1, 2"
+                              : "SELECT name, at, " + percent + ", seconds FROM results" + w.Sql +
+                                    " ORDER BY name, at, id";
+    if (!run(query, sql, w.Values)) return out;
+    while (query.next()) {
+        const std::string name = s(query.value(0).toString());
+        if (out.empty() || out.back().Name != name) out.push_back({name, {{}, daily}});
+        const QDateTime when = QDateTime::fromString(query.value(1).toString(), TimeFormat);
+        out.back().Of.Points.push_back({double(when.toMSecsSinceEpoch()), query.value(2).toDouble(),
+                                        query.value(3).toDouble()});
+    }
+    return out;
+}
+
+long long SqliteStore::erase(const Filter& f) {
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return -1;
+    const Where w = whereOf(f);
+    QSqlQuery query(db);
+    if (!run(query, "DELETE FROM results" + w.Sql, w.Values)) {
+        reports_.tellProblem("きろくを けせません: " + s(query.lastError().text()));
+        return -1;
+    }
+    return query.numRowsAffected();
+}
+
+} // namespace
+
+} // namespace record
+
+extern "C" __attribute__((visibility("default"))) record::Store*
+sansu_make_store(const record::StorePlace& place, record::StoreReports& reports) {
+    return new record::SqliteStore(place, reports);
+}
