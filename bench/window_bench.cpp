@@ -5,6 +5,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/forms/warm_up.h"
+#include "platform/record/recorder.h"
 #include "shell/menu.h"
 #include "workbook/window_names.h"
 #include "shell/workbook.h"
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -191,6 +193,26 @@ int openFirst(int i) {
     return 0;
 }
 
+// Child: "きろく" pressed for the first time in a process, over a record of a few results:
+// the record window's module and the store's are loaded on the way. Prints milliseconds.
+int recordFirst() {
+    Program p;
+    char folder[] = "/tmp/sansu-record-XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    p.app.recorder().open(folder);
+    for (int i = 0; i < 20; ++i)
+        p.app.recorder().add({.Window = "Form4", .Title = "たしざん", .Score = 5 * i, .Name = "たろう"});
+    p.app.recorder().flush(std::chrono::seconds(5));
+    const double t0 = double(p.clock.nsecsElapsed()) / 1e6;
+    p.menu->Command4.click();
+    forms::Form* record = p.app.form(windows::Record);
+    const double painted = record ? settle(p.watch, record->window(), p.clock, t0) : -1;
+    std::printf("%.3f\n", painted < 0 ? -1 : painted - t0);
+    p.app.end();
+    std::system((std::string("rm -rf ") + folder).c_str());
+    return painted < 0;
+}
+
 // Child: every window the program has, open at once and painted.
 int allOpen() {
     Program p;
@@ -216,6 +238,7 @@ int main(int argc, char** argv) {
     forms::startToolkit();
     if (mode == "--open-first" && argc > 2) return openFirst(std::atoi(argv[2]));
     if (mode == "--all-open") return allOpen();
+    if (mode == "--record-first") return recordFirst();
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     // Which entries open a window, from the menu itself.
@@ -298,6 +321,18 @@ int main(int argc, char** argv) {
         row("open " + r.name + " from the menu, first in a process", ms(f), "≤ 16.7 ms",
             f <= Frame);
         row("open " + r.name + " from the menu, again", ms(a), "≤ 16.7 ms", a <= Frame);
+    }
+
+    // "きろく" the first time in a process, its modules loaded on the way.
+    {
+        std::vector<double> first;
+        for (int n = 0; n < runs; ++n) {
+            const Child c = spawn({self, "--record-first"});
+            if (c.status == 0) first.push_back(std::atof(c.out.c_str()));
+        }
+        const double f = median(first);
+        row("open the record window (\"きろく\") first in a process, its modules loaded on the way",
+            ms(f), "< 300 ms", f >= 0 && f < 300);
     }
 
     // Peak memory with every window open, against the minimal Qt program.

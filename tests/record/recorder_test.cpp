@@ -1,7 +1,8 @@
 // The learning record as the sheets use it: graded sheets become rows with every field, the
 // file survives a killed writer and a second copy of the program, a folder that cannot be
 // written or a corrupt file never stops a sheet, older files are brought up to date, the CSV
-// reads back as stored, and --no-record writes nothing.
+// reads back as stored, --no-record writes nothing, and a program closed before its record
+// was due to open touches the file only to store a result graded meanwhile.
 #include "record/record_fixture.h"
 
 #include <QDateTime>
@@ -397,6 +398,28 @@ TEST_F(Recording, TheCsvReadsBackAsStored) {
                                             std::to_string(r.Score), std::to_string(r.FullScore),
                                             std::to_string(r.Seconds), r.Name}));
         EXPECT_EQ(stored[i].When, times[i]);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The program opens its record a while after start-up. Closed before then, it leaves the file
+// alone unless a sheet was graded meanwhile: that first result is stored on the way out.
+TEST(RecordAtTheEnd, AProgramClosedEarlyWritesOnlyWhenASheetWasGraded) {
+    for (const bool graded : {false, true}) {
+        SCOPED_TRACE(graded ? "graded" : "not graded");
+        QTemporaryDir dir;
+        {
+            record::Recorder store;
+            store.open(dir.path().toStdString(), record::StartMode::Record,
+                       std::chrono::seconds(60));
+            if (graded) store.add({.Window = "Form4", .Title = "たしざん", .Score = 80});
+        }
+        const QString file = dir.filePath(record::FileName);
+        ASSERT_EQ(QFileInfo::exists(file), graded);
+        if (graded) EXPECT_EQ(RawFile(file).one("SELECT score FROM results"), "80");
     }
 }
 
