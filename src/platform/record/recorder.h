@@ -75,6 +75,24 @@ struct Series {
     bool DailyMeans = false; // one point per day instead of one per result
 };
 
+// What a child gets wrong: the problems of the results a filter shows, over a period.
+enum class Period { ThisWeek, ThisMonth, Everything }; // from Monday, from the 1st, all
+// One problem (its key) of one drill, over the period: how often it was tried and how often
+// it was not right (wrong or left empty).
+struct Fact {
+    std::string Window;
+    std::string Key;
+    int Tries = 0;
+    int Missed = 0;
+};
+// One try of a problem, newest first where a list of them is read.
+struct Try {
+    std::string When; // "yyyy-MM-dd HH:mm:ss", local time
+    std::string Name;
+    std::string Window;
+    Problem Of;
+};
+
 enum class StartMode { Record, DoNotRecord };
 
 class Recorder {
@@ -128,10 +146,22 @@ public:
     };
     std::vector<NamedSeries> seriesByName(const Filter& f, int perResultUpTo = 400);
     long long count(const Filter& f);
-    // Erases the rows the filter shows; returns how many, or -1 when it failed.
+    // Every problem of the results the filter shows within the period, summed by drill and
+    // key; the facts of drills the filter leaves out are not read. Unordered.
+    std::vector<Fact> facts(const Filter& f, Period p);
+    // The last tries (up to limit, newest first) of any of the keys in any of the windows,
+    // for the names the filter shows, within the period. Windows empty: every drill.
+    std::vector<Try> tries(const Filter& f, Period p, const std::vector<std::string>& keys,
+                           const std::vector<std::string>& windows, int limit);
+    // Erases the rows the filter shows, with their problems; returns how many results, or -1
+    // when it failed.
     long long erase(const Filter& f);
+    // Every problem of the results the filter shows, oldest result first, each result's
+    // problems in the sheet's order.
+    std::vector<Try> problems(const Filter& f);
     // Writes the rows the filter shows, oldest first, as CSV in UTF-8 with a byte-order mark
-    // into the folder ("きろく_<date>_<time>.csv"); returns its path, empty when it failed.
+    // into the folder ("きろく_<date>_<time>.csv"), and their problems beside it
+    // ("きろく_もんだい_<date>_<time>.csv"); returns the first path, empty when it failed.
     std::string writeCsv(const Filter& f, const std::string& folder);
 
     struct Impl;
@@ -147,5 +177,8 @@ inline constexpr const char* FileName = "record.sqlite";
 // The first line of a CSV: the columns in the order of Entry's fields.
 inline constexpr const char* CsvHeader =
     "ひづけ,ウィンドウ,ドリル,もんだい,レベル,てんすう,まんてん,びょう,なまえ";
+// The problems' CSV: a line per problem, after its result's date, window and name.
+inline constexpr const char* ProblemCsvHeader =
+    "ひづけ,ウィンドウ,なまえ,ばんごう,しき,こたえ,せいかい,けっか";
 
 } // namespace record

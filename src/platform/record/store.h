@@ -53,6 +53,10 @@ public:
     virtual std::vector<Recorder::NamedSeries> seriesByName(const Filter& f,
                                                             int perResultUpTo) = 0;
     virtual long long count(const Filter& f) = 0;
+    virtual std::vector<Fact> facts(const Filter& f, Period p) = 0;
+    virtual std::vector<Try> problems(const Filter& f) = 0;
+    virtual std::vector<Try> tries(const Filter& f, Period p, const std::vector<std::string>& keys,
+                                   const std::vector<std::string>& windows, int limit) = 0;
     virtual long long erase(const Filter& f) = 0;
 };
 
