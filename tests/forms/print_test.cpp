@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -242,6 +243,49 @@ TEST(NoPrinter, TheWindowIsSavedAsAReadablePdfAndANoteSaysWhere) {
     EXPECT_FALSE(note->isModal());
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == PdfNoticeName) w->close();
+}
+
+TEST(NoPrinter, ADrawnDocumentIsSavedWithItsPagesAndSearchableText) {
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer was already known to this process";
+    QTemporaryDir documents;
+    Application app{ClockMode::Virtual};
+    app.setDocumentsFolder(documents.path().toStdString());
+    app.registerForm<Slip>("Slip");
+    app.show("Slip");
+    // A black box 100 mm wide at 50 mm from the left, and a text, on each of two pages.
+    Document doc{.Title = "れんしゅう"};
+    for (const char* text : {"いちまいめ 7×8＝", "にまいめ 56"})
+        doc.Pages.push_back(
+            {.Texts = {{.Left = 20,
+                        .Top = 20,
+                        .Width = 150,
+                        .Height = 12,
+                        .Text = text,
+                        .Font = Gothic(16)}},
+             .Boxes = {{.Left = 50, .Top = 100, .Width = 100, .Height = 40, .LineWidth = 1}}});
+    ASSERT_TRUE(app.form("Slip")->PrintDocument(doc));
+    EXPECT_FALSE(app.form("Slip")->PrintDocument(doc)); // one job at a time
+    ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(10)));
+    EXPECT_EQ(app.printer().lastOutcome(), PrintOutcome::NoPrinter);
+    const QFileInfo pdf(app.printer().lastPdf());
+    ASSERT_TRUE(pdf.exists());
+    EXPECT_TRUE(pdf.fileName().startsWith("れんしゅう_")) << pdf.fileName().toStdString();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == PdfNoticeName) w->close();
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    EXPECT_TRUE(output("pdfinfo", {pdf.filePath()}).contains(QRegularExpression("Pages:\\s+2")));
+    EXPECT_TRUE(output("pdfinfo", {pdf.filePath()}).contains("(A4)"));
+    EXPECT_EQ(output("pdftotext", {"-f", "2", "-l", "2", pdf.filePath(), "-"}).trimmed(),
+              "にまいめ 56");
+    EXPECT_TRUE(output("pdftotext", {pdf.filePath(), "-"}).contains("いちまいめ 7×8＝"));
+    // Drawn at its size in millimetres: 100 mm are 283 dots at 72 per inch.
+    const QRect ink = inkOnPage(pdf.filePath(), documents.path() + "/page");
+    EXPECT_NEAR(ink.left(), 20 * 72 / 25.4, 3);   // the text
+    EXPECT_NEAR(ink.right(), 150 * 72 / 25.4, 3); // the box
+    EXPECT_NEAR(ink.bottom(), 140 * 72 / 25.4, 3);
 }
 
 // A window that counts its timer's ticks and its button's clicks.

@@ -192,6 +192,18 @@ TEST_F(RuntimeTest, UnloadKeepsMembersAndTheNextShowRebuildsFromTheLayout) {
     EXPECT_EQ(s.Cell[0].caption(), "kept");
 }
 
+TEST_F(RuntimeTest, ALabelsDescriptionIsWhatScreenReadersSayAndOutlivesAnUnload) {
+    Sheet& s = sheet();
+    s.Cell[2].setCaption("10");
+    EXPECT_EQ(s.Cell[2].widget()->accessibleName(), ""); // the caption is read
+    s.Cell[2].setDescription("7×8 10かい 3かい まちがい");
+    EXPECT_EQ(s.Cell[2].widget()->accessibleName().toStdString(), "7×8 10かい 3かい まちがい");
+    s.Unload();
+    app.get<Menu>("Menu").Open.click();
+    EXPECT_EQ(s.Cell[2].description(), "7×8 10かい 3かい まちがい");
+    EXPECT_EQ(s.Cell[2].widget()->accessibleName().toStdString(), "7×8 10かい 3かい まちがい");
+}
+
 TEST_F(RuntimeTest, TheProgramEndsWhenNoWindowIsLoaded) {
     sheet().Unload();
     EXPECT_FALSE(app.ended());

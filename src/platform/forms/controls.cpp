@@ -146,6 +146,7 @@ QWidget* Label::create(QWidget* parent) {
     w->setBreaksAtBlanks(p_.Breaks == LineBreak::AtBlanks);
     w->setGeometry(pixelRect(p_.At));
     w->setCaptionText(toQString(p_.Caption));
+    if (!description_.empty()) w->setAccessibleName(toQString(description_));
     return w;
 }
 
@@ -154,6 +155,10 @@ std::string Label::caption() const {
 }
 void Label::setCaption(const std::string& text) {
     if (widget_) static_cast<LabelWidget*>(widget_)->setCaptionText(toQString(text));
+}
+void Label::setDescription(const std::string& text) {
+    description_ = text;
+    if (widget_) widget_->setAccessibleName(toQString(text));
 }
 Color Label::foreColor() const {
     return widget_ ? fromQColor(widget_->palette().color(QPalette::WindowText)) : p_.ForeColor;

@@ -83,6 +83,10 @@ public:
     void setForeColor(Color c);
     Color backColor() const;
     void setBackColor(Color c);
+    // What a screen reader says for the label instead of its caption (a table's cell: "7×8
+    // 10かい 3かい まちがい" rather than "10"); empty: the caption.
+    std::string description() const { return description_; }
+    void setDescription(const std::string& text);
 
 private:
     QWidget* create(QWidget* parent) override;
@@ -90,6 +94,7 @@ private:
     Frame* container() const override { return p_.In; }
     bool layoutVisible() const override { return p_.Visible; }
     LabelProps p_;
+    std::string description_;
 };
 
 // Keys a text box lets its window take before the box itself sees them.

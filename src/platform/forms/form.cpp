@@ -181,6 +181,12 @@ bool Form::PrintForm() {
                                   .PdfFolder = toQString(app_.documentsFolder())});
 }
 
+bool Form::PrintDocument(Document doc) {
+    return app_.printer().submit(DocumentJob{.Doc = std::move(doc),
+                                             .DocName = toQString(app_.title()),
+                                             .PdfFolder = toQString(app_.documentsFolder())});
+}
+
 void Form::Pace(double milliseconds) {
     app_.pace(milliseconds);
 }

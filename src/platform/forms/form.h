@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/forms/controls.h"
+#include "platform/forms/document.h"
 #include "platform/forms/types.h"
 #include "platform/value/value.h"
 
@@ -69,6 +70,10 @@ public:
     // dialog, without waiting for the printer. False when the window is not loaded or a
     // print is still under way; how a job ended is the application's printer().
     bool PrintForm();
+    // Sends a drawn document (pages of text and lines) the same way: to the default printer
+    // with no dialog, or as a PDF in the documents folder when there is none. False when a
+    // print is still under way.
+    bool PrintDocument(Document doc);
 
     // A long handler calls this to say its animation has advanced by the given milliseconds
     // of its own time; the runtime presents a frame when the display is due for one.

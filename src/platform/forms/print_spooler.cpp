@@ -1,5 +1,7 @@
 #include "platform/forms/print_spooler.h"
 
+#include "platform/forms/widgets.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -56,6 +58,49 @@ PrintOutcome printOn(const QPrinterInfo& info, const PrintJob& job) {
     return paintPage(printer, job) ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
+// Draws a document's pages as text and lines at the device's resolution, a page per sheet.
+bool paintDocument(QPagedPaintDevice& device, const Document& doc) {
+    QPainter painter;
+    if (doc.Pages.empty() || !painter.begin(&device)) return false;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double dpm = device.logicalDpiX() / 25.4; // dots per millimetre
+    auto rect = [dpm](double l, double t, double w, double h) {
+        return QRectF(l * dpm, t * dpm, w * dpm, h * dpm);
+    };
+    for (size_t n = 0; n < doc.Pages.size(); ++n) {
+        if (n > 0 && !device.newPage()) return false;
+        const DocPage& page = doc.Pages[n];
+        for (const DocLine& l : page.Lines) {
+            painter.setPen(QPen(toQColor(l.LineColor), l.Width * dpm));
+            painter.drawLine(QPointF(l.X1 * dpm, l.Y1 * dpm), QPointF(l.X2 * dpm, l.Y2 * dpm));
+        }
+        painter.setBrush(Qt::NoBrush);
+        for (const DocBox& b : page.Boxes) {
+            painter.setPen(QPen(toQColor(b.LineColor), b.LineWidth * dpm));
+            painter.drawRect(rect(b.Left, b.Top, b.Width, b.Height));
+        }
+        for (const DocText& t : page.Texts) {
+            QFont font = toQFont(t.Font);
+            font.setPixelSize(std::max(1, int(std::lround(t.Font.Size * dpm * 25.4 / 72.0))));
+            painter.setFont(font);
+            painter.setPen(toQColor(t.ForeColor));
+            const Qt::Alignment h = t.Alignment == Align::Right    ? Qt::AlignRight
+                                    : t.Alignment == Align::Center ? Qt::AlignHCenter
+                                                                   : Qt::AlignLeft;
+            painter.drawText(rect(t.Left, t.Top, t.Width, t.Height), h | Qt::AlignVCenter,
+                             toQString(t.Text));
+        }
+    }
+    return painter.end();
+}
+
+// A4 portrait with no margins of its own: the document places everything itself.
+void pageSetUp(QPagedPaintDevice& device) {
+    device.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+}
+
 // A file name from a window's title: characters no file system takes become "_".
 QString fileStem(QString title) {
     const QString bad = QStringLiteral("/\\:*?\"<>|");
@@ -67,14 +112,22 @@ QString fileStem(QString title) {
     return title.isEmpty() ? QStringLiteral("いんさつ") : title;
 }
 
+// A new file in the folder named from the title, the date and the time; empty when the
+// folder cannot be made.
+QString newPdfPath(const QString& folder, const QString& title) {
+    if (folder.isEmpty() || !QDir().mkpath(folder)) return {};
+    const QString stem =
+        fileStem(title) + "_" + QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss");
+    QString path = QDir(folder).filePath(stem + ".pdf");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QDir(folder).filePath(stem + "-" + QString::number(n) + ".pdf");
+    return path;
+}
+
 // Saves the job as a one-page PDF in its folder; returns the path, empty when it failed.
 QString saveAsPdf(const PrintJob& job) {
-    if (job.PdfFolder.isEmpty() || !QDir().mkpath(job.PdfFolder)) return {};
-    const QString stem =
-        fileStem(job.Title) + "_" + QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss");
-    QString path = QDir(job.PdfFolder).filePath(stem + ".pdf");
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(job.PdfFolder).filePath(stem + "-" + QString::number(n) + ".pdf");
+    const QString path = newPdfPath(job.PdfFolder, job.Title);
+    if (path.isEmpty()) return {};
     QPdfWriter pdf(path);
     pdf.setTitle(job.Title.isEmpty() ? job.DocName : job.Title);
     pdf.setCreator(job.DocName);
@@ -86,6 +139,30 @@ QString saveAsPdf(const PrintJob& job) {
         return {};
     }
     return path;
+}
+
+QString saveAsPdf(const DocumentJob& job) {
+    const QString title = toQString(job.Doc.Title);
+    const QString path = newPdfPath(job.PdfFolder, title);
+    if (path.isEmpty()) return {};
+    QPdfWriter pdf(path);
+    pdf.setTitle(title.isEmpty() ? job.DocName : title);
+    pdf.setCreator(job.DocName);
+    pdf.setResolution(600);
+    pageSetUp(pdf);
+    if (!paintDocument(pdf, job.Doc)) {
+        QFile::remove(path);
+        return {};
+    }
+    return path;
+}
+
+PrintOutcome printOn(const QPrinterInfo& info, const DocumentJob& job) {
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(job.Doc.Title.empty() ? job.DocName : toQString(job.Doc.Title));
+    pageSetUp(printer);
+    return paintDocument(printer, job.Doc) ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
 // Tells the user where the PDF went, on the event thread, in a note that waits for no one.
@@ -146,13 +223,15 @@ PrintSpooler::PrintSpooler(std::chrono::milliseconds lookupLimit)
 
 PrintSpooler::~PrintSpooler() = default; // a running job keeps the state it shares alive
 
-bool PrintSpooler::submit(PrintJob job) {
+namespace {
+// Runs a job of either kind on a worker: the lookup, then the printer or the PDF.
+template <class Job> bool start(const std::shared_ptr<PrintSpooler::State>& state, Job job) {
     {
-        std::lock_guard lock(state_->mutex);
-        if (state_->busy) return false;
-        state_->busy = true;
+        std::lock_guard lock(state->mutex);
+        if (state->busy) return false;
+        state->busy = true;
     }
-    std::thread([st = state_, job = std::move(job)] {
+    std::thread([st = state, job = std::move(job)] {
         const QPrinterInfo info = lookUpDefaultPrinter(st);
         const PrintOutcome outcome = info.isNull() ? PrintOutcome::NoPrinter : printOn(info, job);
         const QString pdf = outcome == PrintOutcome::NoPrinter ? saveAsPdf(job) : QString();
@@ -166,6 +245,15 @@ bool PrintSpooler::submit(PrintJob job) {
         st->changed.notify_all();
     }).detach();
     return true;
+}
+} // namespace
+
+bool PrintSpooler::submit(PrintJob job) {
+    return start(state_, std::move(job));
+}
+
+bool PrintSpooler::submit(DocumentJob job) {
+    return start(state_, std::move(job));
 }
 
 bool PrintSpooler::busy() const {

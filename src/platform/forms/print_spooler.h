@@ -7,7 +7,13 @@
 //
 // With no printer, the image is saved as a PDF in the job's folder instead (named from the
 // window's title, the date and the time), and a short note on the event thread says where.
+//
+// A second kind of job is a drawn document (a practice sheet): its pages are plain data, drawn
+// as text and lines on the worker at the printer's own resolution, so the paper is sharp and
+// the PDF's text can be searched.
 #pragma once
+
+#include "platform/forms/document.h"
 
 #include <QImage>
 #include <QString>
@@ -31,6 +37,12 @@ struct PrintJob {
     QString PdfFolder; // where the PDF goes when there is no printer; empty: nowhere
 };
 
+struct DocumentJob {
+    Document Doc;
+    QString DocName;
+    QString PdfFolder; // where the PDF goes when there is no printer; empty: nowhere
+};
+
 class PrintSpooler {
 public:
     explicit PrintSpooler(std::chrono::milliseconds lookupLimit = std::chrono::seconds(5));
@@ -40,6 +52,7 @@ public:
 
     // Starts the job on a worker; false when a job is already under way.
     bool submit(PrintJob job);
+    bool submit(DocumentJob job);
     bool busy() const;
     // True while a printer lookup is still inside the print server's library (a server that
     // never answers keeps it there for good).
