@@ -1,9 +1,13 @@
 #include "record/record_window.h"
 
 #include "platform/forms/application.h"
+#include "record/practice_sheet.h"
 #include "workbook/window_names.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 
 namespace records {
 
@@ -18,6 +22,31 @@ constexpr Color StatusRed = 0x000000C0;
 constexpr const char* Everyone = "みんな";
 constexpr const char* EveryDrill = "ぜんぶ";
 constexpr const char* NoName = "（なまえなし）";
+constexpr const char* TimesTableTitle = "九九";
+
+// The にがて table: cells of one hue, from light (rarely missed) to dark (mostly missed), so
+// it reads in black and white and for colour-blind eyes; the tries are written in each cell.
+constexpr int CellLeft = 240, CellTop = 1140, CellWidth = 390, CellHeight = 300;
+constexpr Color Untried = White;
+constexpr Color HeaderBack = 0x00E0E0E0;
+constexpr int Light[3] = {0xDE, 0xEB, 0xF7}; // red, green, blue
+constexpr int Dark[3] = {0x08, 0x30, 0x6B};
+
+Color shade(double share) {
+    int rgb[3];
+    for (int i = 0; i < 3; ++i)
+        rgb[i] = int(std::lround(Light[i] + (Dark[i] - Light[i]) * share));
+    return Color(rgb[0]) | Color(rgb[1]) << 8 | Color(rgb[2]) << 16;
+}
+// White writing on the darker half of the scale, black on the lighter.
+Color writingOn(double share) {
+    return share >= 0.45 ? White : Black;
+}
+
+// Tries and misses as a cell's description says them: "10かい 3かい まちがい".
+std::string triesText(int tries, int missed) {
+    return std::to_string(tries) + "かい " + std::to_string(missed) + "かい まちがい";
+}
 
 ButtonProps button(std::string caption, int left, int width = 1095, bool visible = true) {
     return {.Caption = std::move(caption),
@@ -34,6 +63,20 @@ std::string shortTime(const std::string& when) {
     const int month = std::atoi(when.substr(5, 2).c_str());
     const int day = std::atoi(when.substr(8, 2).c_str());
     return std::to_string(month) + "/" + std::to_string(day) + " " + when.substr(11, 5);
+}
+
+// A typed answer as the lists show it.
+std::string typedText(const record::Problem& p) {
+    return p.Typed.empty() || p.Mark == record::Verdict::Empty ? std::string("（なし）") : p.Typed;
+}
+
+// A line of a cell's tries: when, who, the problem, what was typed, right or not.
+std::string tryLine(const record::Try& t, bool withName) {
+    std::string line = shortTime(t.When) + "  ";
+    if (withName) line += (t.Name.empty() ? std::string(NoName) : t.Name) + "  ";
+    line += t.Of.Key + "  " + typedText(t.Of) + "  ";
+    line += t.Of.Mark == record::Verdict::Right ? "○" : "×（こたえ " + t.Of.Answer + "）";
+    return line;
 }
 
 } // namespace
@@ -91,7 +134,50 @@ frmRecord::frmRecord(Application& app) : Form(app, "frmRecord") {
     Command3.layout(button("けす", 2880));
     Command5.layout(button("はい", 4080, 855, false));
     Command6.layout(button("いいえ", 5040, 855, false));
+    Command7.layout(button("にがて", 6960));
     Command4.layout(button("とじる", 8265));
+
+    const auto hidden = [](LabelProps p) {
+        p.Visible = false;
+        return p;
+    };
+    Label6.layout(hidden({.Caption = "いつ",
+                          .At = {240, 720, 480, 300},
+                          .Font = Gothic(10.5, Bold),
+                          .BackColor = Paper}));
+    Combo3.layout({.At = {720, 660, 1455, 375}, .Font = Gothic(10.5), .Visible = false});
+    Label7.layout(hidden({.Caption = "ひょう",
+                          .At = {2400, 720, 600, 300},
+                          .Font = Gothic(10.5, Bold),
+                          .BackColor = Paper}));
+    Combo4.layout({.At = {3000, 660, 1455, 375}, .Font = Gothic(10.5), .Visible = false});
+    Command8.layout({.Caption = "れんしゅうプリント",
+                     .At = {7200, 660, 2160, 375},
+                     .Font = Gothic(9, Bold),
+                     .BackColor = ButtonBlue,
+                     .Graphical = true,
+                     .Visible = false});
+    for (int row = 0; row < CellsAcross; ++row)
+        for (int column = 0; column < CellsAcross; ++column) {
+            const bool side = row == 0 || column == 0;
+            Label8.add(row * CellsAcross + column,
+                       hidden({.At = {CellLeft + column * CellWidth, CellTop + row * CellHeight,
+                                      CellWidth, CellHeight},
+                               .Font = Gothic(9, side ? Bold : Weight::Regular),
+                               .BackColor = side ? HeaderBack : Untried,
+                               .ForeColor = Black,
+                               .Alignment = Align::Center,
+                               .BorderStyle = Border::Single}));
+        }
+    Label9.layout(
+        hidden({.At = {4740, 1140, 4620, 270}, .Font = Gothic(9, Bold), .BackColor = Paper}));
+    List2.layout({.At = {4740, 1440, 4620, 1800}, .Font = Gothic(9), .Visible = false});
+    Label11.layout(hidden({.At = {4740, 3330, 4620, 1110}, .Font = Gothic(9), .BackColor = Paper}));
+    Label10.layout(hidden({.Caption = "よく まちがえる もんだい（ドリルごとに 10こまで）",
+                           .At = {240, 4560, 6000, 270},
+                           .Font = Gothic(9, Bold),
+                           .BackColor = Paper}));
+    List3.layout({.At = {240, 4860, 9120, 1620}, .Font = Gothic(9), .Visible = false});
 
     Combo1.Click = [this] { Combo1_Click(); };
     Combo2.Click = [this] { Combo2_Click(); };
@@ -101,11 +187,25 @@ frmRecord::frmRecord(Application& app) : Form(app, "frmRecord") {
     Command4.Click = [this] { Command4_Click(); };
     Command5.Click = [this] { Command5_Click(); };
     Command6.Click = [this] { Command6_Click(); };
+    Command7.Click = [this] { Command7_Click(); };
+    Command8.Click = [this] { Command8_Click(); };
+    Combo3.Click = [this] { Combo3_Click(); };
+    Combo4.Click = [this] { Combo4_Click(); };
+    Label8.Click = [this](int index) { Label8_Click(index); };
 }
 
 void frmRecord::Form_Load() {
     // A result graded a moment ago is still on its way to the file: let it arrive first.
     app().recorder().flush(std::chrono::milliseconds(500));
+    weakView_ = false;
+    Combo3.clear();
+    for (const char* period : {"こんしゅう", "こんげつ", "ぜんぶ"})
+        Combo3.addItem(period);
+    Combo3.setListIndex(2);
+    Combo4.clear();
+    for (const char* table : {TimesTableTitle, "たしざん", "ひきざん"})
+        Combo4.addItem(table);
+    Combo4.setListIndex(0);
     FillChoosers();
     ShowResults();
     ShowStatus();
@@ -137,11 +237,13 @@ void frmRecord::FillChoosers() {
     Combo1.setListIndex(who);
 
     windows_.clear();
+    titles_.clear();
     Combo2.clear();
     Combo2.addItem(EveryDrill);
     int drill = 0;
     for (const record::Drill& d : store.drills()) {
         windows_.push_back(d.Window);
+        titles_.push_back(d.Title.empty() ? d.Window : d.Title);
         Combo2.addItem(d.Title.empty() ? d.Window : d.Title);
         if (d.Window == before.Window) drill = int(windows_.size());
     }
@@ -192,12 +294,19 @@ void frmRecord::ShowStatus(const std::string& news) {
 
 void frmRecord::Combo1_Click() {
     AskToErase(Erasing::NotAsking);
-    ShowResults();
+    ShowView();
 }
 
 void frmRecord::Combo2_Click() {
     AskToErase(Erasing::NotAsking);
-    ShowResults();
+    ShowView();
+}
+
+void frmRecord::ShowView() {
+    if (weakView_)
+        ShowWeakSpots();
+    else
+        ShowResults();
 }
 
 void frmRecord::Command1_Click() {
@@ -219,7 +328,7 @@ void frmRecord::Command5_Click() {
     AskToErase(Erasing::NotAsking);
     const long long erased = app().recorder().erase(Shown());
     FillChoosers();
-    ShowResults();
+    ShowView();
     ShowStatus(erased < 0 ? std::string() : std::to_string(erased) + " こ けしました");
 }
 
@@ -237,6 +346,221 @@ void frmRecord::AskToErase(Erasing state) {
 void frmRecord::Command4_Click() {
     Show(windows::Menu);
     Unload();
+}
+
+// ---- にがて
+
+record::Period frmRecord::ShownPeriod() const {
+    switch (Combo3.listIndex()) {
+    case 0:
+        return record::Period::ThisWeek;
+    case 1:
+        return record::Period::ThisMonth;
+    default:
+        return record::Period::Everything;
+    }
+}
+
+Table frmRecord::ShownTable() const {
+    switch (Combo4.listIndex()) {
+    case 1:
+        return Table::Plus;
+    case 2:
+        return Table::Minus;
+    default:
+        return Table::Times;
+    }
+}
+
+void frmRecord::Command7_Click() {
+    weakView_ = !weakView_;
+    for (Control* c : std::initializer_list<Control*>{&Chart1, &Chart2, &Label4, &List1})
+        c->setVisible(!weakView_);
+    for (Control* c : std::initializer_list<Control*>{&Label6, &Combo3, &Label7, &Combo4, &Command8,
+                                                      &Label9, &List2, &Label10, &List3, &Label11})
+        c->setVisible(weakView_);
+    Command7.setCaption(weakView_ ? "グラフ" : "にがて");
+    if (!weakView_)
+        for (auto& [index, cell] : Label8)
+            cell->setVisible(false);
+    ShowView();
+}
+
+void frmRecord::Combo3_Click() {
+    ShowWeakSpots();
+}
+
+void frmRecord::Combo4_Click() {
+    ShowTable();
+    ShowPracticeState();
+}
+
+void frmRecord::ShowWeakSpots() {
+    facts_ = app().recorder().facts(Shown(), ShownPeriod());
+    ShowTable();
+    ShowMostMissed();
+    ShowPracticeState();
+}
+
+void frmRecord::ShowTable() {
+    const FactTable table = tableOf(ShownTable(), facts_);
+    const std::string sign = table.Of == Table::Times ? "×" : table.Of == Table::Plus ? "＋" : "−";
+    const int shown = table.side() + 1; // with the numbers along the sides
+    for (int row = 0; row < CellsAcross; ++row)
+        for (int column = 0; column < CellsAcross; ++column) {
+            Label& cell = Label8[row * CellsAcross + column];
+            cell.setVisible(row < shown && column < shown);
+            if (row >= shown || column >= shown) continue;
+            if (row == 0 || column == 0) {
+                const int n = table.First + (row == 0 ? column : row) - 1;
+                cell.setCaption(row == 0 && column == 0 ? sign : std::to_string(n));
+                continue;
+            }
+            const int a = table.First + row - 1, b = table.First + column - 1;
+            const Cell& c = table.at(a, b);
+            const std::string name = cellName(table.Of, a, b);
+            if (c.Tries == 0) {
+                cell.setCaption("");
+                cell.setBackColor(Untried);
+                cell.setDescription(name + " まだ やっていない");
+                continue;
+            }
+            const double share = shareMissed(c);
+            cell.setCaption(std::to_string(c.Tries));
+            cell.setBackColor(shade(share));
+            cell.setForeColor(writingOn(share));
+            cell.setDescription(name + " " + triesText(c.Tries, c.Missed));
+        }
+    Label9.setCaption("ますを おすと、その もんだいの さいきんの こたえが でます");
+    List2.clear();
+    Label11.setCaption("ますの かずは やった かいすう。いろが こいほど まちがいが おおい "
+                       "（しろは まだ やっていない）。" +
+                       std::string(table.Of == Table::Times
+                                       ? "九九の ドリル（九九、九九 けいさん、ずけい）から。"
+                                       : "どの ドリルの 1けたの けいさんも かぞえます。"));
+}
+
+void frmRecord::Label8_Click(int index) {
+    const int row = index / CellsAcross, column = index % CellsAcross;
+    if (row == 0 || column == 0) return;
+    const Table t = ShownTable();
+    const int first = t == Table::Times ? 1 : 0;
+    const int a = first + row - 1, b = first + column - 1;
+    const FactTable table = tableOf(t, facts_);
+    const Cell& c = table.at(a, b);
+    const std::vector<record::Try> tries = app().recorder().tries(
+        Shown(), ShownPeriod(), cellKeys(t, a, b), cellWindows(t), TriesShown);
+    Label9.setCaption(cellName(t, a, b) + "  " + triesText(c.Tries, c.Missed));
+    List2.clear();
+    const bool everyone = Shown().Who == record::Filter::Names::Everyone;
+    for (const record::Try& each : tries)
+        List2.addItem(tryLine(each, everyone));
+    if (tries.empty()) List2.addItem("まだ やっていません");
+}
+
+void frmRecord::ShowMostMissed() {
+    // Each drill's worst problems, then one read of their last answers.
+    std::vector<std::string> drills;
+    for (const record::Fact& f : facts_)
+        if (f.Missed > 0 && std::find(drills.begin(), drills.end(), f.Window) == drills.end())
+            drills.push_back(f.Window);
+    std::sort(drills.begin(), drills.end(), [this](const std::string& x, const std::string& y) {
+        const auto at = [this](const std::string& w) {
+            return std::find(windows_.begin(), windows_.end(), w) - windows_.begin();
+        };
+        return at(x) != at(y) ? at(x) < at(y) : x < y;
+    });
+    std::vector<std::vector<record::Fact>> worst;
+    std::vector<std::string> keys;
+    for (const std::string& w : drills) {
+        worst.push_back(mostMissed(facts_, w, MostMissed));
+        for (const record::Fact& f : worst.back())
+            if (std::find(keys.begin(), keys.end(), f.Key) == keys.end()) keys.push_back(f.Key);
+    }
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> typed;
+    if (!keys.empty())
+        for (const record::Try& t :
+             app().recorder().tries(Shown(), ShownPeriod(), keys, drills, int(keys.size()) * 10)) {
+            auto& last = typed[{t.Window, t.Of.Key}];
+            if (last.size() < 3)
+                last.push_back(typedText(t.Of) + (t.Of.Mark == record::Verdict::Right ? "○" : "×"));
+        }
+
+    List3.clear();
+    for (size_t d = 0; d < drills.size(); ++d) {
+        const auto it = std::find(windows_.begin(), windows_.end(), drills[d]);
+        const std::string title =
+            it == windows_.end() ? drills[d] : titles_[size_t(it - windows_.begin())];
+        for (const record::Fact& f : worst[d]) {
+            std::string line = title + "  " + f.Key + "  " + triesText(f.Tries, f.Missed);
+            const auto& last = typed[{f.Window, f.Key}];
+            if (!last.empty()) {
+                line += "  さいきんの こたえ:";
+                for (const std::string& t : last)
+                    line += " " + t;
+            }
+            List3.addItem(line);
+        }
+    }
+    if (drills.empty()) List3.addItem("まちがえた もんだいは ありません");
+}
+
+std::string frmRecord::PracticeTitle() const {
+    const std::string& w = Shown().Window;
+    if (w.empty()) return TimesTableTitle;
+    const auto it = std::find(windows_.begin(), windows_.end(), w);
+    return it == windows_.end() ? w : titles_[size_t(it - windows_.begin())];
+}
+
+void frmRecord::ShowPracticeState() {
+    const std::string& w = Shown().Window;
+    const bool timesTable = w.empty();
+    bool missed = false;
+    for (const record::Fact& f : facts_)
+        missed = missed || (f.Missed > 0 &&
+                            onPracticeSheet(f, timesTable ? Facts::TimesTable : Facts::OfTheDrill));
+    const bool words = w == "Form9" || w == "Form10";
+    Command8.setEnabled(!words && missed);
+    std::string note = Label11.caption();
+    const std::string practice =
+        words ? "とけいと ぶんしょうだいは れんしゅうプリントに できません。"
+        : !missed
+            ? "まちがえた けいさんが ないので、れんしゅうプリントは まだ つくれません。"
+            : "れんしゅうプリント: " + PracticeTitle() + "の よく まちがえる もんだい 20もん。";
+    Label11.setCaption(note + "\n" + practice);
+}
+
+std::optional<forms::Document> frmRecord::PracticeSheet() {
+    const std::string& w = Shown().Window;
+    const Facts kind = w.empty() ? Facts::TimesTable : Facts::OfTheDrill;
+    // The last tries of every fact missed at least twice: those missed every time lately
+    // must be on the sheet.
+    std::vector<std::string> keys;
+    for (const record::Fact& f : facts_)
+        if (f.Missed >= 2 && onPracticeSheet(f, kind)) keys.push_back(f.Key);
+    std::vector<record::Try> last;
+    if (!keys.empty())
+        last = app().recorder().tries(Shown(), ShownPeriod(), keys,
+                                      w.empty() ? timesTableWindows() : std::vector<std::string>{w},
+                                      int(keys.size()) * 8);
+    const std::vector<SheetProblem> sheet = choosePractice(facts_, last, kind);
+    if (sheet.empty()) return std::nullopt;
+    const record::Filter f = Shown();
+    const std::string who = f.Who == record::Filter::Names::One
+                                ? (f.Name.empty() ? std::string(NoName) : f.Name)
+                                : std::string();
+    return practiceSheet(PracticeTitle(), who, sheet);
+}
+
+void frmRecord::Command8_Click() {
+    std::optional<forms::Document> sheet = PracticeSheet();
+    if (!sheet) {
+        ShowStatus("まちがえた けいさんが ないので、れんしゅうプリントは つくれません");
+        return;
+    }
+    ShowStatus(PrintDocument(std::move(*sheet))
+                   ? "れんしゅうプリントを いんさつします"
+                   : "いま いんさつちゅうです。おわってから もういちど おしてください");
 }
 
 } // namespace records

@@ -3,13 +3,20 @@
 // the days, lists the latest results, prints itself, saves the shown results as CSV in the
 // documents folder and erases them after a second press. One line says what is wrong when
 // the record cannot be written. It reads the record and holds nothing of it.
+//
+// "にがて" turns the charts into what the chosen child gets wrong over a period: a table of
+// the 九九 (or of the one-digit additions or subtractions), each cell shaded by its share of
+// misses and showing its tries; a cell's last tries beside it; each drill's most missed
+// problems below. From there "れんしゅうプリント" prints a practice sheet of the worst ones.
 #pragma once
 
 #include "platform/forms/chart.h"
 #include "platform/forms/form.h"
 #include "platform/forms/lists.h"
 #include "platform/record/recorder.h"
+#include "record/weak_spots.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +44,26 @@ public:
     forms::CommandButton Command4{this}; // とじる
     forms::CommandButton Command5{this}; // はい (erase)
     forms::CommandButton Command6{this}; // いいえ
+    forms::CommandButton Command7{this}; // にがて, or グラフ to go back
+
+    // The にがて view, in place of the charts and the list.
+    forms::Label Label6{this};           // "いつ"
+    forms::ComboBox Combo3{this};        // the period: こんしゅう, こんげつ, ぜんぶ
+    forms::Label Label7{this};           // "ひょう"
+    forms::ComboBox Combo4{this};        // the table: 九九, たしざん, ひきざん
+    forms::CommandButton Command8{this}; // れんしゅうプリント
+    // The table's cells, Label8(row * 11 + column): row 0 and column 0 hold the numbers
+    // along its sides; the 九九 leaves the last row and column hidden.
+    forms::ControlArray<forms::Label> Label8{this};
+    forms::Label Label9{this};  // over List2: which cell, or how to choose one
+    forms::ListBox List2{this}; // the chosen cell's last tries
+    forms::Label Label10{this}; // over List3
+    forms::ListBox List3{this}; // each drill's most missed problems
+    forms::Label Label11{this}; // how to read the table, and what the practice sheet takes
+
+    static constexpr int CellsAcross = 11;
+    static constexpr int TriesShown = 20; // lines in the list of a cell's tries
+    static constexpr int MostMissed = 10; // problems of each drill in the list below
 
     void Form_Load() override;
     void Combo1_Click();
@@ -47,6 +74,17 @@ public:
     void Command4_Click();
     void Command5_Click();
     void Command6_Click();
+    void Command7_Click();
+    void Combo3_Click();
+    void Combo4_Click();
+    void Command8_Click();
+    void Label8_Click(int Index);
+
+    bool showingWeakSpots() const { return weakView_; }
+    record::Period ShownPeriod() const;
+    // The practice sheet of the shown にがて; nothing when no arithmetic was missed.
+    std::optional<forms::Document> PracticeSheet();
+    records::Table ShownTable() const;
 
     // The results the choosers select.
     record::Filter Shown() const;
@@ -57,9 +95,19 @@ private:
     void ShowStatus(const std::string& news = {});
     enum class Erasing { Asking, NotAsking };
     void AskToErase(Erasing state);
+    void ShowView();
+    void ShowWeakSpots();
+    void ShowTable();
+    void ShowMostMissed();
+    void ShowPracticeState();
+    // The drill a practice sheet is made for: the chosen one, or the 九九 with ぜんぶ.
+    std::string PracticeTitle() const;
 
     std::vector<std::string> names_;   // Combo1's items after "みんな"
     std::vector<std::string> windows_; // Combo2's items after "ぜんぶ"
+    std::vector<std::string> titles_;  // their titles
+    bool weakView_ = false;
+    std::vector<record::Fact> facts_; // what the にがて view shows, read once per change
 };
 
 // A line of the list for one result.
