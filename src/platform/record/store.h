@@ -50,8 +50,7 @@ public:
     virtual std::vector<Entry> latest(const Filter& f, int limit) = 0;
     virtual std::vector<Entry> all(const Filter& f) = 0;
     virtual Series series(const Filter& f, int perResultUpTo) = 0;
-    virtual std::vector<Recorder::NamedSeries> seriesByName(const Filter& f,
-                                                            int perResultUpTo) = 0;
+    virtual std::vector<Recorder::NamedSeries> seriesByName(const Filter& f, int perResultUpTo) = 0;
     virtual long long count(const Filter& f) = 0;
     virtual std::vector<Fact> facts(const Filter& f, Period p) = 0;
     virtual std::vector<Try> problems(const Filter& f) = 0;
