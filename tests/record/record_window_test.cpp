@@ -161,8 +161,10 @@ TEST_F(RecordWindow, SavesTheShownResultsAsCsvInTheDocumentsFolder) {
     frmRecord& w = window();
     w.Combo2.select(2); // エレベーター
     w.Command2.click();
-    const QStringList csv = QDir(dir.filePath("documents")).entryList({"*.csv"});
+    // The results, and their problems beside them.
+    const QStringList csv = QDir(dir.filePath("documents")).entryList({"きろく_2*.csv"});
     ASSERT_EQ(csv.size(), 1);
+    EXPECT_EQ(QDir(dir.filePath("documents")).entryList({"きろく_もんだい_*.csv"}).size(), 1);
     EXPECT_NE(w.Label5.caption().find(csv.front().toStdString()), std::string::npos);
     QFile f(dir.filePath("documents/" + csv.front()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

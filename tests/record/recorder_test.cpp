@@ -5,6 +5,7 @@
 // was due to open touches the file only to store a result graded meanwhile.
 #include "record/record_fixture.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -98,7 +99,7 @@ TEST_F(Recording, GradedSheetsBecomeRowsWithEveryField) {
     // On disk: write-ahead logging and the newest schema.
     RawFile raw(file());
     EXPECT_EQ(raw.one("PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(raw.one("PRAGMA user_version"), "2");
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "3");
     EXPECT_EQ(raw.one("SELECT count(*) FROM results"), "3");
 }
 
@@ -155,10 +156,15 @@ TEST_F(Recording, AnOlderFileIsBroughtUpToDateKeepingItsRows) {
     EXPECT_EQ(store().count({}), 2);
     EXPECT_EQ(store().names(), (std::vector<std::string>{"", "じろう"}));
     RawFile raw(file());
-    EXPECT_EQ(raw.one("PRAGMA user_version"), "2");
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "3");
     EXPECT_EQ(raw.one("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE "
                       "'results_by_%'"),
               "3");
+    // The old result has no problems; new ones keep theirs.
+    EXPECT_EQ(raw.one("SELECT count(*) FROM problems"), "0");
+    store().add({.Window = "Form4", .Problems = {{"11+1", "12", "12", record::Verdict::Right}}});
+    ASSERT_TRUE(store().flush(Settle));
+    EXPECT_EQ(store().problems({}).size(), 1u);
 }
 
 TEST_F(Recording, AFileFromANewerProgramIsLeftAloneAndSaidSo) {
@@ -365,6 +371,59 @@ std::vector<std::vector<std::string>> readCsv(const QByteArray& bytes) {
     return rows;
 }
 
+// What a child gets wrong, read from the stored problems: sums per drill and key over a
+// period, a key's last tries newest first, and erasing a child's results with their problems.
+TEST_F(Recording, FactsSumEachProblemOverAPeriodAndTriesListTheNewest) {
+    using record::Verdict;
+    openRecord();
+    const QDate today = QDate::currentDate();
+    const auto day = [&](int back) {
+        return today.addDays(-back).toString("yyyy-MM-dd").toStdString() + " 10:00:00";
+    };
+    const auto sheet = [](std::string name, std::vector<record::Problem> problems) {
+        return record::Result{
+            .Window = "Form3", .Name = std::move(name), .Problems = std::move(problems)};
+    };
+    const record::Problem right{"7×8", "56", "56", Verdict::Right};
+    const record::Problem wrong{"7×8", "54", "56", Verdict::Wrong};
+    const record::Problem empty{"7×8", "", "56", Verdict::Empty};
+    const record::Problem other{"6×7", "42", "42", Verdict::Right};
+    store().addAt(sheet("はな", {wrong, other}), day(400));
+    store().addAt(sheet("はな", {right, empty}), day(0));
+    store().addAt(sheet("たろう", {wrong}), day(0));
+    store().addAt({.Window = "Form2", .Name = "はな", .Problems = {wrong}}, day(0));
+    ASSERT_TRUE(store().flush(Settle));
+
+    const auto factsOf = [&](record::Filter f, record::Period p) {
+        std::map<std::string, std::pair<int, int>> out;
+        for (const record::Fact& x : store().facts(f, p))
+            out[x.Window + " " + x.Key] = {x.Tries, x.Missed};
+        return out;
+    };
+    const record::Filter hana{.Who = record::Filter::Names::One, .Name = "はな"};
+    using Sums = std::map<std::string, std::pair<int, int>>;
+    EXPECT_EQ(factsOf(hana, record::Period::Everything),
+              (Sums{{"Form2 7×8", {1, 1}}, {"Form3 6×7", {1, 0}}, {"Form3 7×8", {3, 2}}}));
+    EXPECT_EQ(factsOf(hana, record::Period::ThisWeek),
+              (Sums{{"Form2 7×8", {1, 1}}, {"Form3 7×8", {2, 1}}}));
+    EXPECT_EQ(factsOf({.Window = "Form3"}, record::Period::ThisMonth),
+              (Sums{{"Form3 7×8", {3, 2}}}));
+
+    const std::vector<record::Try> last =
+        store().tries(hana, record::Period::Everything, {"7×8"}, {"Form3"}, 10);
+    ASSERT_EQ(last.size(), 3u);
+    EXPECT_EQ(last[0].Of.Typed, "56"); // newest first, in the sheet's order
+    EXPECT_EQ(last[1].Of.Mark, Verdict::Empty);
+    EXPECT_EQ(last[2].Of.Typed, "54");
+    EXPECT_EQ(last[2].When, day(400));
+    EXPECT_EQ(store().tries({}, record::Period::Everything, {"7×8"}, {}, 2).size(), 2u);
+
+    EXPECT_EQ(store().erase(hana), 3);
+    EXPECT_EQ(factsOf({}, record::Period::Everything), (Sums{{"Form3 7×8", {1, 1}}}));
+    EXPECT_EQ(store().problems({}).size(), 1u);
+    EXPECT_EQ(store().problems({})[0].Name, "たろう");
+}
+
 TEST_F(Recording, TheCsvReadsBackAsStored) {
     openRecord();
     const record::Result results[] = {
@@ -373,8 +432,11 @@ TEST_F(Recording, TheCsvReadsBackAsStored) {
         {"Form6", "エレベーター", "ひき算", "ﾚﾍﾞﾙ３", 0, 100, 32767, ""},
     };
     const char* times[] = {"2026-11-30 16:02:11", "2026-12-01 08:00:00", "2026-12-02 19:45:59"};
+    record::Result withProblems = results[1];
+    withProblems.Problems = {{"3×4", "12", "12", record::Verdict::Right},
+                             {"12÷3", "5, \"6\"", "4", record::Verdict::Wrong}};
     for (size_t i = 0; i < std::size(results); ++i)
-        store().addAt(results[i], times[i]);
+        store().addAt(i == 1 ? withProblems : results[i], times[i]);
     ASSERT_TRUE(store().flush(Settle));
 
     const std::string path = store().writeCsv({}, (dir.path() + "/documents").toStdString());
@@ -399,6 +461,19 @@ TEST_F(Recording, TheCsvReadsBackAsStored) {
                                             std::to_string(r.Seconds), r.Name}));
         EXPECT_EQ(stored[i].When, times[i]);
     }
+    // The problems beside it, a line each, after their result's date, drill and name.
+    QString problemsPath = QString::fromStdString(path);
+    problemsPath.replace("きろく_", "きろく_もんだい_");
+    QFile p(problemsPath);
+    ASSERT_TRUE(p.open(QIODevice::ReadOnly)) << problemsPath.toStdString();
+    const auto problemRows = readCsv(p.readAll().mid(3));
+    using Line = std::vector<std::string>;
+    EXPECT_EQ(
+        problemRows,
+        (std::vector<Line>{
+            {"ひづけ", "ウィンドウ", "なまえ", "ばんごう", "しき", "こたえ", "せいかい", "けっか"},
+            {times[1], "Form2", "は な\nこ", "1", "3×4", "12", "12", "せいかい"},
+            {times[1], "Form2", "は な\nこ", "2", "12÷3", "5, \"6\"", "4", "まちがい"}}));
 }
 
 } // namespace

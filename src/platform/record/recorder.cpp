@@ -45,7 +45,7 @@ struct Recorder::Impl final : StoreReports {
     std::string problem; // what is wrong now
     std::string note;    // what happened that a parent should know (a file moved aside)
     std::string folder, path;
-    int busyTimeoutMs = 3000; // how long a write waits for another copy to let go
+    int busyTimeoutMs = 3000;               // how long a write waits for another copy to let go
     std::chrono::milliseconds openAfter{0}; // how long the writer waits before opening
     std::atomic<long long> stored{0};
     std::thread writer;
@@ -273,25 +273,28 @@ std::vector<Recorder::NamedSeries> Recorder::seriesByName(const Filter& f, int p
 long long Recorder::count(const Filter& f) {
     return read<long long>(*impl_, 0, [&](Store& s) { return s.count(f); });
 }
+std::vector<Fact> Recorder::facts(const Filter& f, Period p) {
+    return read<std::vector<Fact>>(*impl_, {}, [&](Store& s) { return s.facts(f, p); });
+}
+std::vector<Try> Recorder::tries(const Filter& f, Period p, const std::vector<std::string>& keys,
+                                 const std::vector<std::string>& windows, int limit) {
+    return read<std::vector<Try>>(*impl_, {},
+                                  [&](Store& s) { return s.tries(f, p, keys, windows, limit); });
+}
+std::vector<Try> Recorder::problems(const Filter& f) {
+    return read<std::vector<Try>>(*impl_, {}, [&](Store& s) { return s.problems(f); });
+}
 long long Recorder::erase(const Filter& f) {
     return read<long long>(*impl_, -1, [&](Store& s) { return s.erase(f); });
 }
 
-std::string Recorder::writeCsv(const Filter& f, const std::string& folder) {
-    const std::vector<Entry> rows = all(f);
-    if (!QDir().mkpath(q(folder))) {
-        impl_->setProblem("CSVの フォルダーが つくれません: " + folder);
-        return {};
-    }
-    const QString name =
-        "きろく_" + QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss") + ".csv";
-    const QString path = QDir(q(folder)).filePath(name);
+namespace {
+// One CSV file in UTF-8 with a byte-order mark (so spreadsheet programs read the Japanese),
+// written whole or not at all.
+bool writeCsvFile(const QString& path, const char* header,
+                  const std::vector<std::vector<std::string>>& rows) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        impl_->setProblem("CSVが かけません: " + s(path));
-        return {};
-    }
-    // A byte-order mark first, so spreadsheet programs read the Japanese as UTF-8.
+    if (!file.open(QIODevice::WriteOnly)) return false;
     QByteArray out("\xEF\xBB\xBF");
     const auto field = [](const std::string& text) {
         QByteArray b = QByteArray::fromStdString(text);
@@ -299,24 +302,41 @@ std::string Recorder::writeCsv(const Filter& f, const std::string& folder) {
             b = '"' + b.replace("\"", "\"\"") + '"';
         return b;
     };
-    out += QByteArray::fromStdString(CsvHeader) + "\r\n";
-    for (const Entry& e : rows) {
-        const std::vector<std::string> cells{e.When,
-                                             e.Of.Window,
-                                             e.Of.Title,
-                                             e.Of.Exercise,
-                                             e.Of.Level,
-                                             std::to_string(e.Of.Score),
-                                             std::to_string(e.Of.FullScore),
-                                             std::to_string(e.Of.Seconds),
-                                             e.Of.Name};
+    out += QByteArray(header) + "\r\n";
+    for (const auto& cells : rows) {
         QByteArrayList line;
         for (const std::string& c : cells)
             line << field(c);
         out += line.join(',') + "\r\n";
     }
     file.write(out);
-    if (!file.commit()) {
+    return file.commit();
+}
+
+const char* verdictText(Verdict v) {
+    return v == Verdict::Right ? "せいかい" : v == Verdict::Empty ? "くうらん" : "まちがい";
+}
+} // namespace
+
+std::string Recorder::writeCsv(const Filter& f, const std::string& folder) {
+    if (!QDir().mkpath(q(folder))) {
+        impl_->setProblem("CSVの フォルダーが つくれません: " + folder);
+        return {};
+    }
+    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss");
+    const QString path = QDir(q(folder)).filePath("きろく_" + stamp + ".csv");
+    std::vector<std::vector<std::string>> results;
+    for (const Entry& e : all(f))
+        results.push_back({e.When, e.Of.Window, e.Of.Title, e.Of.Exercise, e.Of.Level,
+                           std::to_string(e.Of.Score), std::to_string(e.Of.FullScore),
+                           std::to_string(e.Of.Seconds), e.Of.Name});
+    std::vector<std::vector<std::string>> problemRows;
+    for (const Try& t : problems(f)) // numbered from 1 on their sheet
+        problemRows.push_back({t.When, t.Window, t.Name, std::to_string(t.Position + 1),
+                               t.Of.Key, t.Of.Typed, t.Of.Answer, verdictText(t.Of.Mark)});
+    const QString problemPath = QDir(q(folder)).filePath("きろく_もんだい_" + stamp + ".csv");
+    if (!writeCsvFile(path, CsvHeader, results) ||
+        !writeCsvFile(problemPath, ProblemCsvHeader, problemRows)) {
         impl_->setProblem("CSVが かけません: " + s(path));
         return {};
     }

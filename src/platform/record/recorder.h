@@ -91,6 +91,7 @@ struct Try {
     std::string Name;
     std::string Window;
     Problem Of;
+    int Position = 0; // its place on its sheet, from 0
 };
 
 enum class StartMode { Record, DoNotRecord };

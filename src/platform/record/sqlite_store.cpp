@@ -4,6 +4,7 @@
 // writes.
 #include "platform/record/store.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 
 namespace record {
@@ -22,7 +24,7 @@ namespace {
 
 constexpr const char* TimeFormat = "yyyy-MM-dd HH:mm:ss";
 // The newest layout of the file this program knows; older files are brought up to it.
-constexpr int SchemaVersion = 2;
+constexpr int SchemaVersion = 3;
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
@@ -56,6 +58,43 @@ Where whereOf(const Filter& f) {
     w.Sql = parts.isEmpty() ? QString() : " WHERE " + parts.join(" AND ");
     return w;
 }
+
+// The filter and a period: the rows from the period's first day on, by a column holding the
+// local date or time ("yyyy-MM-dd…", which sorts as it reads).
+Where whereOf(const Filter& f, Period p, const QString& timeColumn) {
+    Where w = whereOf(f);
+    const QDate today = QDate::currentDate();
+    QDate from;
+    if (p == Period::ThisWeek) from = today.addDays(1 - today.dayOfWeek()); // from Monday
+    if (p == Period::ThisMonth) from = QDate(today.year(), today.month(), 1);
+    if (from.isValid()) {
+        w.Sql += (w.Sql.isEmpty() ? " WHERE " : " AND ") + timeColumn + " >= ?";
+        w.Values << from.toString("yyyy-MM-dd");
+    }
+    return w;
+}
+
+// "?, ?, ?" for n values.
+QString marks(size_t n) {
+    QStringList m;
+    for (size_t i = 0; i < n; ++i)
+        m << "?";
+    return m.join(", ");
+}
+
+Try tryOf(const QSqlQuery& r) {
+    return {.When = s(r.value(0).toString()),
+            .Name = s(r.value(1).toString()),
+            .Window = s(r.value(2).toString()),
+            .Of = {.Key = s(r.value(3).toString()),
+                   .Typed = s(r.value(4).toString()),
+                   .Answer = s(r.value(5).toString()),
+                   .Mark = Verdict(std::clamp(r.value(6).toInt(), 0, 2))},
+            .Position = r.value(7).toInt()};
+}
+constexpr const char* TryColumns =
+    "SELECT r.at, r.name, r.window, p.key, p.typed, p.answer, p.verdict, p.position "
+    "FROM problems p JOIN results r ON r.id = p.result_id";
 
 bool run(QSqlQuery& query, const QString& sql, const QVariantList& values = {}) {
     if (!query.prepare(sql)) return false;
@@ -115,6 +154,10 @@ public:
     Series series(const Filter& f, int perResultUpTo) override;
     std::vector<Recorder::NamedSeries> seriesByName(const Filter& f, int perResultUpTo) override;
     long long count(const Filter& f) override;
+    std::vector<Fact> facts(const Filter& f, Period p) override;
+    std::vector<Try> tries(const Filter& f, Period p, const std::vector<std::string>& keys,
+                           const std::vector<std::string>& windows, int limit) override;
+    std::vector<Try> problems(const Filter& f) override;
     long long erase(const Filter& f) override;
 
 private:
@@ -125,7 +168,7 @@ private:
     const StorePlace place_;
     StoreReports& reports_;
     QString writeConnection_, readConnection_;
-    QSqlDatabase writer_;                    // on the writer thread
+    QSqlDatabase writer_;                     // on the writer thread
     std::atomic<unsigned> fileGeneration_{0}; // counts files moved aside
     unsigned readGeneration_ = 0;
 };
@@ -147,7 +190,8 @@ bool SqliteStore::openWriter() {
     writer_.setDatabaseName(q(place_.Path));
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!writer_.open()) {
-            reports_.tellProblem("きろくの ファイルが ひらけません: " + s(writer_.lastError().text()));
+            reports_.tellProblem("きろくの ファイルが ひらけません: " +
+                                 s(writer_.lastError().text()));
             return false;
         }
         QSqlQuery check(writer_);
@@ -196,7 +240,7 @@ bool SqliteStore::moveAside() {
         if (QFileInfo::exists(from + tail)) QFile::rename(from + tail, to + tail);
     ++fileGeneration_;
     reports_.tellNote("こわれた きろくを " + s(QFileInfo(to).fileName()) +
-                  " に のこして、あたらしく はじめました");
+                      " に のこして、あたらしく はじめました");
     return true;
 }
 
@@ -225,6 +269,29 @@ bool SqliteStore::migrate() {
          {"CREATE INDEX IF NOT EXISTS results_by_name ON results(name, window, at)",
           "CREATE INDEX IF NOT EXISTS results_by_window ON results(window, at)",
           "CREATE INDEX IF NOT EXISTS results_by_time ON results(at)"}},
+        // Every problem of a result, and a day's sum of each problem's tries and misses per
+        // child and drill, kept as results are written, so that what a child gets wrong reads
+        // from a few thousand sums instead of every problem ever graded. Results stored
+        // before keep their rows and have no problems.
+        {3,
+         {"CREATE TABLE IF NOT EXISTS problems ("
+          " result_id INTEGER NOT NULL,"
+          " position INTEGER NOT NULL,"
+          " key TEXT NOT NULL,"
+          " typed TEXT NOT NULL,"
+          " answer TEXT NOT NULL,"
+          " verdict INTEGER NOT NULL," // 0 right, 1 wrong, 2 empty
+          " PRIMARY KEY (result_id, position)) WITHOUT ROWID",
+          "CREATE INDEX IF NOT EXISTS problems_by_key ON problems(key, result_id)",
+          "CREATE TABLE IF NOT EXISTS problem_days ("
+          " name TEXT NOT NULL,"
+          " window TEXT NOT NULL,"
+          " key TEXT NOT NULL,"
+          " day TEXT NOT NULL,"
+          " tries INTEGER NOT NULL,"
+          " missed INTEGER NOT NULL,"
+          " PRIMARY KEY (name, window, day, key)) WITHOUT ROWID",
+          "CREATE INDEX IF NOT EXISTS problem_days_by_window ON problem_days(window, day)"}},
     };
     QSqlQuery query(writer_);
     const auto version = [&]() -> int {
@@ -268,6 +335,12 @@ bool SqliteStore::write(const std::vector<Pending>& batch) {
     }
     bool ok = query.prepare("INSERT INTO results (at, window, title, exercise, level, score, "
                             "full_score, seconds, name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QSqlQuery problem(writer_), day(writer_);
+    ok = ok && problem.prepare("INSERT INTO problems (result_id, position, key, typed, answer, "
+                               "verdict) VALUES (?, ?, ?, ?, ?, ?)");
+    ok = ok && day.prepare("INSERT INTO problem_days (name, window, key, day, tries, missed) "
+                           "VALUES (?, ?, ?, ?, 1, ?) ON CONFLICT (name, window, day, key) DO "
+                           "UPDATE SET tries = tries + 1, missed = missed + excluded.missed");
     for (const Pending& p : batch) {
         if (!ok) break;
         query.addBindValue(q(p.When));
@@ -278,13 +351,36 @@ bool SqliteStore::write(const std::vector<Pending>& batch) {
         query.addBindValue(p.R.Score);
         query.addBindValue(p.R.FullScore);
         query.addBindValue(p.R.Seconds);
-        query.addBindValue(q(p.R.Name).trimmed());
+        const QString name = q(p.R.Name).trimmed();
+        query.addBindValue(name);
         ok = query.exec();
+        const QVariant id = query.lastInsertId();
+        const QString when = q(p.When).left(10);
+        int position = 0;
+        for (const Problem& pr : p.R.Problems) {
+            if (!ok) break;
+            problem.addBindValue(id);
+            problem.addBindValue(position++);
+            problem.addBindValue(q(pr.Key));
+            problem.addBindValue(q(pr.Typed));
+            problem.addBindValue(q(pr.Answer));
+            problem.addBindValue(int(pr.Mark));
+            ok = problem.exec();
+            day.addBindValue(name);
+            day.addBindValue(q(p.R.Window));
+            day.addBindValue(q(pr.Key));
+            day.addBindValue(when);
+            day.addBindValue(pr.Mark == Verdict::Right ? 0 : 1);
+            ok = ok && day.exec();
+        }
     }
     QSqlQuery end(writer_);
     if (ok && end.exec("COMMIT")) return true;
-    reports_.tellProblem("きろくを かきこめません: " +
-                     s((ok ? end.lastError() : query.lastError()).text()));
+    const QSqlError failed = ok                              ? end.lastError()
+                             : query.lastError().isValid()   ? query.lastError()
+                             : problem.lastError().isValid() ? problem.lastError()
+                                                             : day.lastError();
+    reports_.tellProblem("きろくを かきこめません: " + s(failed.text()));
     end.exec("ROLLBACK");
     return false;
 }
@@ -424,16 +520,88 @@ std::vector<Recorder::NamedSeries> SqliteStore::seriesByName(const Filter& f, in
     return out;
 }
 
+std::vector<Fact> SqliteStore::facts(const Filter& f, Period p) {
+    std::vector<Fact> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    const Where w = whereOf(f, p, "day");
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query,
+             "SELECT window, key, sum(tries), sum(missed) FROM problem_days" + w.Sql +
+                 " GROUP BY window, key",
+             w.Values))
+        return out;
+    while (query.next())
+        out.push_back({.Window = s(query.value(0).toString()),
+                       .Key = s(query.value(1).toString()),
+                       .Tries = query.value(2).toInt(),
+                       .Missed = query.value(3).toInt()});
+    return out;
+}
+
+std::vector<Try> SqliteStore::tries(const Filter& f, Period p, const std::vector<std::string>& keys,
+                                    const std::vector<std::string>& windows, int limit) {
+    std::vector<Try> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen() || keys.empty()) return out;
+    // The filter's columns belong to the results; the keys lead, through their index.
+    Filter byName = f;
+    byName.Window.clear();
+    Where w = whereOf(byName, p, "r.at");
+    w.Sql =
+        (w.Sql.isEmpty() ? " WHERE " : w.Sql + " AND ") + "p.key IN (" + marks(keys.size()) + ")";
+    for (const std::string& k : keys)
+        w.Values << q(k);
+    std::vector<std::string> inWindows = windows;
+    if (!f.Window.empty()) inWindows.push_back(f.Window);
+    if (!inWindows.empty()) {
+        w.Sql += " AND r.window IN (" + marks(inWindows.size()) + ")";
+        for (const std::string& k : inWindows)
+            w.Values << q(k);
+    }
+    w.Values << limit;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query, TryColumns + w.Sql + " ORDER BY r.at DESC, r.id DESC, p.position LIMIT ?",
+             w.Values))
+        return out;
+    while (query.next())
+        out.push_back(tryOf(query));
+    return out;
+}
+
+std::vector<Try> SqliteStore::problems(const Filter& f) {
+    std::vector<Try> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    const Where w = whereOf(f);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query, TryColumns + w.Sql + " ORDER BY r.at, r.id, p.position", w.Values)) return out;
+    while (query.next())
+        out.push_back(tryOf(query));
+    return out;
+}
+
 long long SqliteStore::erase(const Filter& f) {
     QSqlDatabase db = reader();
     if (!db.isOpen()) return -1;
     const Where w = whereOf(f);
     QSqlQuery query(db);
-    if (!run(query, "DELETE FROM results" + w.Sql, w.Values)) {
-        reports_.tellProblem("きろくを けせません: " + s(query.lastError().text()));
-        return -1;
-    }
-    return query.numRowsAffected();
+    // The results go with their problems and their days' sums, all or nothing. The sums are
+    // kept per name and drill, the very columns a filter chooses by.
+    bool ok = query.exec("BEGIN IMMEDIATE");
+    ok = ok &&
+         run(query, "DELETE FROM problems WHERE result_id IN (SELECT id FROM results" + w.Sql + ")",
+             w.Values);
+    ok = ok && run(query, "DELETE FROM problem_days" + w.Sql, w.Values);
+    ok = ok && run(query, "DELETE FROM results" + w.Sql, w.Values);
+    const long long erased = ok ? query.numRowsAffected() : -1;
+    if (ok && query.exec("COMMIT")) return erased;
+    reports_.tellProblem("きろくを けせません: " + s(query.lastError().text()));
+    query.exec("ROLLBACK");
+    return -1;
 }
 
 } // namespace
