@@ -1,6 +1,7 @@
 // The learning record's costs: what recording adds to a grading (the same grading with the
 // record open and with it off), the cost of handing one result over, and opening the record
 // window over 100,000 stored results.
+#include "drills/hundred/sum_grid.h"
 #include "drills/written/addition.h"
 #include "platform/forms/application.h"
 #include "platform/record/recorder.h"
@@ -9,8 +10,8 @@
 #include <QTemporaryDir>
 
 #include <array>
-#include <string>
 #include <cstdio>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +49,39 @@ void BM_GradingNotRecorded(benchmark::State& state) {
     grading(state, record::StartMode::DoNotRecord);
 }
 BENCHMARK(BM_GradingNotRecorded)->Unit(benchmark::kMicrosecond);
+
+// A grading of a whole hundred-cell sheet, which hands its 100 problems to the record.
+void hundredCells(benchmark::State& state, record::StartMode mode) {
+    QTemporaryDir dir;
+    forms::Application app{forms::ClockMode::Virtual};
+    app.registerForm<MenuStandIn>("Form1");
+    app.registerForm<drills::Form7>("Form7");
+    app.recorder().open(dir.path().toStdString(), mode);
+    app.show("Form7");
+    auto& sheet = app.get<drills::Form7>("Form7");
+    sheet.Command1.click();
+    for (int c = 0; c < 10; ++c)
+        sheet.Cell(c, c).setText("12");
+    for (auto _ : state) {
+        sheet.Command3_Click();
+        // The queue holds a bounded number of results while the writer catches up.
+        state.PauseTiming();
+        if (app.recorder().committed() % 2000 == 1999)
+            app.recorder().flush(std::chrono::seconds(30));
+        state.ResumeTiming();
+    }
+    app.recorder().flush(std::chrono::seconds(60));
+}
+
+void BM_HundredCellGradingRecorded(benchmark::State& state) {
+    hundredCells(state, record::StartMode::Record);
+}
+BENCHMARK(BM_HundredCellGradingRecorded)->Unit(benchmark::kMicrosecond);
+
+void BM_HundredCellGradingNotRecorded(benchmark::State& state) {
+    hundredCells(state, record::StartMode::DoNotRecord);
+}
+BENCHMARK(BM_HundredCellGradingNotRecorded)->Unit(benchmark::kMicrosecond);
 
 void BM_HandOverOneResult(benchmark::State& state) {
     QTemporaryDir dir;
@@ -143,5 +177,71 @@ void BM_Reads100k(benchmark::State& state) {
                               "one child, one drill", "count"}[size_t(state.range(0))]);
 }
 BENCHMARK(BM_Reads100k)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 1,000,000 problems: 10,000 sheets of 100 over a year, six children, the 九九 grid and the
+// hundred cells of one-digit additions, a few facts missed often.
+void fillMillionProblems(record::Recorder& store) {
+    const char* names[] = {"たろう", "はなこ", "じろう", "さくら", "けんた", ""};
+    for (int i = 0; i < 10000; ++i) {
+        const int day = i * 365 / 10000;
+        char when[32];
+        std::snprintf(when, sizeof when, "2026-%02d-%02d %02d:%02d:00", 1 + day / 31 % 12,
+                      1 + day % 28, 8 + i % 12, i % 60);
+        const bool times = i % 2 == 0;
+        record::Result r{.Window = times ? "Form8" : "Form7",
+                         .Title = "ひゃくます",
+                         .Score = 80,
+                         .FullScore = 100,
+                         .Seconds = 120,
+                         .Name = names[i % 6]};
+        for (int k = 0; k < 100; ++k) {
+            const int a = 1 + k / 10 % 9, b = 1 + k % 9;
+            const bool miss = (a * b + i) % 13 == 0 || (times && a == 7 && b == 8 && i % 3);
+            const std::string answer = std::to_string(times ? a * b : a + b);
+            r.Problems.push_back(
+                {.Key = std::to_string(a) + (times ? "×" : "+") + std::to_string(b),
+                 .Typed = miss ? "1" : answer,
+                 .Answer = answer,
+                 .Mark = miss ? record::Verdict::Wrong : record::Verdict::Right});
+        }
+        store.addAt(std::move(r), when);
+        if (i % 500 == 499) store.flush(std::chrono::seconds(120));
+    }
+    store.flush(std::chrono::seconds(300));
+}
+
+// What the にがて view reads over the million problems: every fact of everyone over
+// everything, one child's facts of a month, and a fact's last tries.
+void BM_WeakFacts1M(benchmark::State& state) {
+    static QTemporaryDir dir; // filled once for every case
+    static record::Recorder store;
+    static const bool filled = [] {
+        store.open(dir.path().toStdString());
+        fillMillionProblems(store);
+        return true;
+    }();
+    (void)filled;
+    const record::Filter everyone{}, one{record::Filter::Names::One, "たろう", ""};
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0:
+            benchmark::DoNotOptimize(store.facts(everyone, record::Period::Everything));
+            break;
+        case 1:
+            benchmark::DoNotOptimize(store.facts(one, record::Period::ThisMonth));
+            break;
+        case 2:
+            benchmark::DoNotOptimize(store.facts(everyone, record::Period::ThisMonth));
+            break;
+        default:
+            benchmark::DoNotOptimize(
+                store.tries(one, record::Period::Everything, {"7×8"}, {"Form8"}, 10));
+        }
+    }
+    state.SetLabel(std::array{"facts, everyone, everything", "facts, one child, a month",
+                              "facts, everyone, a month",
+                              "last 10 tries of 7×8"}[size_t(state.range(0))]);
+}
+BENCHMARK(BM_WeakFacts1M)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

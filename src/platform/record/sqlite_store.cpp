@@ -269,10 +269,10 @@ bool SqliteStore::migrate() {
          {"CREATE INDEX IF NOT EXISTS results_by_name ON results(name, window, at)",
           "CREATE INDEX IF NOT EXISTS results_by_window ON results(window, at)",
           "CREATE INDEX IF NOT EXISTS results_by_time ON results(at)"}},
-        // Every problem of a result, and a day's sum of each problem's tries and misses per
-        // child and drill, kept as results are written, so that what a child gets wrong reads
-        // from a few thousand sums instead of every problem ever graded. Results stored
-        // before keep their rows and have no problems.
+        // Every problem of a result, and each problem's tries and misses per child and drill,
+        // summed by day and in all, kept as results are written, so that what a child gets
+        // wrong reads from sums instead of every problem ever graded. Results stored before
+        // keep their rows and have no problems.
         {3,
          {"CREATE TABLE IF NOT EXISTS problems ("
           " result_id INTEGER NOT NULL,"
@@ -291,7 +291,15 @@ bool SqliteStore::migrate() {
           " tries INTEGER NOT NULL,"
           " missed INTEGER NOT NULL,"
           " PRIMARY KEY (name, window, day, key)) WITHOUT ROWID",
-          "CREATE INDEX IF NOT EXISTS problem_days_by_window ON problem_days(window, day)"}},
+          "CREATE INDEX IF NOT EXISTS problem_days_by_day ON problem_days(day)",
+          // The same sums over all days, for "everything" without a year of days to add.
+          "CREATE TABLE IF NOT EXISTS problem_totals ("
+          " name TEXT NOT NULL,"
+          " window TEXT NOT NULL,"
+          " key TEXT NOT NULL,"
+          " tries INTEGER NOT NULL,"
+          " missed INTEGER NOT NULL,"
+          " PRIMARY KEY (name, window, key)) WITHOUT ROWID"}},
     };
     QSqlQuery query(writer_);
     const auto version = [&]() -> int {
@@ -335,12 +343,15 @@ bool SqliteStore::write(const std::vector<Pending>& batch) {
     }
     bool ok = query.prepare("INSERT INTO results (at, window, title, exercise, level, score, "
                             "full_score, seconds, name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    QSqlQuery problem(writer_), day(writer_);
+    QSqlQuery problem(writer_), day(writer_), total(writer_);
     ok = ok && problem.prepare("INSERT INTO problems (result_id, position, key, typed, answer, "
                                "verdict) VALUES (?, ?, ?, ?, ?, ?)");
     ok = ok && day.prepare("INSERT INTO problem_days (name, window, key, day, tries, missed) "
                            "VALUES (?, ?, ?, ?, 1, ?) ON CONFLICT (name, window, day, key) DO "
                            "UPDATE SET tries = tries + 1, missed = missed + excluded.missed");
+    ok = ok && total.prepare("INSERT INTO problem_totals (name, window, key, tries, missed) "
+                             "VALUES (?, ?, ?, 1, ?) ON CONFLICT (name, window, key) DO UPDATE "
+                             "SET tries = tries + 1, missed = missed + excluded.missed");
     for (const Pending& p : batch) {
         if (!ok) break;
         query.addBindValue(q(p.When));
@@ -372,6 +383,11 @@ bool SqliteStore::write(const std::vector<Pending>& batch) {
             day.addBindValue(when);
             day.addBindValue(pr.Mark == Verdict::Right ? 0 : 1);
             ok = ok && day.exec();
+            total.addBindValue(name);
+            total.addBindValue(q(p.R.Window));
+            total.addBindValue(q(pr.Key));
+            total.addBindValue(pr.Mark == Verdict::Right ? 0 : 1);
+            ok = ok && total.exec();
         }
     }
     QSqlQuery end(writer_);
@@ -379,7 +395,8 @@ bool SqliteStore::write(const std::vector<Pending>& batch) {
     const QSqlError failed = ok                              ? end.lastError()
                              : query.lastError().isValid()   ? query.lastError()
                              : problem.lastError().isValid() ? problem.lastError()
-                                                             : day.lastError();
+                             : day.lastError().isValid()     ? day.lastError()
+                                                             : total.lastError();
     reports_.tellProblem("きろくを かきこめません: " + s(failed.text()));
     end.exec("ROLLBACK");
     return false;
@@ -525,10 +542,11 @@ std::vector<Fact> SqliteStore::facts(const Filter& f, Period p) {
     QSqlDatabase db = reader();
     if (!db.isOpen()) return out;
     const Where w = whereOf(f, p, "day");
+    const QString sums = p == Period::Everything ? "problem_totals" : "problem_days";
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!run(query,
-             "SELECT window, key, sum(tries), sum(missed) FROM problem_days" + w.Sql +
+             "SELECT window, key, sum(tries), sum(missed) FROM " + sums + w.Sql +
                  " GROUP BY window, key",
              w.Values))
         return out;
@@ -596,6 +614,7 @@ long long SqliteStore::erase(const Filter& f) {
          run(query, "DELETE FROM problems WHERE result_id IN (SELECT id FROM results" + w.Sql + ")",
              w.Values);
     ok = ok && run(query, "DELETE FROM problem_days" + w.Sql, w.Values);
+    ok = ok && run(query, "DELETE FROM problem_totals" + w.Sql, w.Values);
     ok = ok && run(query, "DELETE FROM results" + w.Sql, w.Values);
     const long long erased = ok ? query.numRowsAffected() : -1;
     if (ok && query.exec("COMMIT")) return erased;
