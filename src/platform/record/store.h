@@ -52,13 +52,10 @@ public:
     virtual Series series(const Filter& f, int perResultUpTo) = 0;
     virtual std::vector<Recorder::NamedSeries> seriesByName(const Filter& f, int perResultUpTo) = 0;
     virtual long long count(const Filter& f) = 0;
-    // FIXME: empty until the store keeps every problem; then these become pure again.
-    virtual std::vector<Fact> facts(const Filter&, Period) { return {}; }
-    virtual std::vector<Try> problems(const Filter&) { return {}; }
-    virtual std::vector<Try> tries(const Filter&, Period, const std::vector<std::string>&,
-                                   const std::vector<std::string>&, int) {
-        return {};
-    }
+    virtual std::vector<Fact> facts(const Filter& f, Period p) = 0;
+    virtual std::vector<Try> problems(const Filter& f) = 0;
+    virtual std::vector<Try> tries(const Filter& f, Period p, const std::vector<std::string>& keys,
+                                   const std::vector<std::string>& windows, int limit) = 0;
     virtual long long erase(const Filter& f) = 0;
 };
 
