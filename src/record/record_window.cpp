@@ -459,7 +459,7 @@ void frmRecord::Label8_Click(int index) {
 }
 
 void frmRecord::ShowMostMissed() {
-    // Each drill's worst problems, then one read of their last answers.
+    // Each drill's worst problems, with their last answers.
     std::vector<std::string> drills;
     for (const record::Fact& f : facts_)
         if (f.Missed > 0 && std::find(drills.begin(), drills.end(), f.Window) == drills.end())
@@ -471,20 +471,17 @@ void frmRecord::ShowMostMissed() {
         return at(x) != at(y) ? at(x) < at(y) : x < y;
     });
     std::vector<std::vector<record::Fact>> worst;
-    std::vector<std::string> keys;
-    for (const std::string& w : drills) {
+    for (const std::string& w : drills)
         worst.push_back(mostMissed(facts_, w, MostMissed));
-        for (const record::Fact& f : worst.back())
-            if (std::find(keys.begin(), keys.end(), f.Key) == keys.end()) keys.push_back(f.Key);
-    }
+    // The last three answers of each: a read per problem through the key's index, which
+    // stays small however many children and days the record holds.
     std::map<std::pair<std::string, std::string>, std::vector<std::string>> typed;
-    if (!keys.empty())
-        for (const record::Try& t :
-             app().recorder().tries(Shown(), ShownPeriod(), keys, drills, int(keys.size()) * 10)) {
-            auto& last = typed[{t.Window, t.Of.Key}];
-            if (last.size() < 3)
-                last.push_back(typedText(t.Of) + (t.Of.Mark == record::Verdict::Right ? "○" : "×"));
-        }
+    for (const std::vector<record::Fact>& list : worst)
+        for (const record::Fact& f : list)
+            for (const record::Try& t :
+                 app().recorder().tries(Shown(), ShownPeriod(), {f.Key}, {f.Window}, 3))
+                typed[{f.Window, f.Key}].push_back(
+                    typedText(t.Of) + (t.Of.Mark == record::Verdict::Right ? "○" : "×"));
 
     List3.clear();
     for (size_t d = 0; d < drills.size(); ++d) {
@@ -533,16 +530,17 @@ void frmRecord::ShowPracticeState() {
 std::optional<forms::Document> frmRecord::PracticeSheet() {
     const std::string& w = Shown().Window;
     const Facts kind = w.empty() ? Facts::TimesTable : Facts::OfTheDrill;
-    // The last tries of every fact missed at least twice: those missed every time lately
-    // must be on the sheet.
-    std::vector<std::string> keys;
-    for (const record::Fact& f : facts_)
-        if (f.Missed >= 2 && onPracticeSheet(f, kind)) keys.push_back(f.Key);
+    // The last two tries of every fact missed at least twice: those missed both times must
+    // be on the sheet. A read per fact, each taking only its newest two through the key's
+    // index, costs far less than one read of all their tries sorted by time.
     std::vector<record::Try> last;
-    if (!keys.empty())
-        last = app().recorder().tries(Shown(), ShownPeriod(), keys,
-                                      w.empty() ? timesTableWindows() : std::vector<std::string>{w},
-                                      int(keys.size()) * 8);
+    for (const record::Fact& f : facts_)
+        if (f.Missed >= 2 && onPracticeSheet(f, kind))
+            for (record::Try& t :
+                 app().recorder().tries(Shown(), ShownPeriod(), {f.Key}, {f.Window}, 2))
+                last.push_back(std::move(t));
+    std::stable_sort(last.begin(), last.end(),
+                     [](const record::Try& x, const record::Try& y) { return x.When > y.When; });
     const std::vector<SheetProblem> sheet = choosePractice(facts_, last, kind);
     if (sheet.empty()) return std::nullopt;
     const record::Filter f = Shown();
