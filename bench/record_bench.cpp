@@ -1,6 +1,7 @@
 // The learning record's costs: what recording adds to a grading (the same grading with the
-// record open and with it off), the cost of handing one result over, and opening the record
-// window over 100,000 stored results.
+// record open and with it off), the cost of handing one result over, opening the record
+// window over 100,000 stored results, and its にがて view and practice sheet over 1,000,000
+// stored problems.
 #include "drills/hundred/sum_grid.h"
 #include "drills/written/addition.h"
 #include "platform/forms/application.h"
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -243,5 +245,45 @@ void BM_WeakFacts1M(benchmark::State& state) {
                               "last 10 tries of 7×8"}[size_t(state.range(0))]);
 }
 BENCHMARK(BM_WeakFacts1M)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The にがて view opening (one read of the facts, the table, each drill's most missed with
+// their last answers) for one child, and the practice sheet made from it, over 1,000,000
+// problems.
+void BM_WeakSpots1M(benchmark::State& state) {
+    static QTemporaryDir dir; // filled once for both cases
+    static const bool filled = [] {
+        record::Recorder store;
+        store.open(dir.path().toStdString());
+        fillMillionProblems(store);
+        return true;
+    }();
+    (void)filled;
+    forms::Application app{forms::ClockMode::Virtual};
+    app.registerForm<MenuStandIn>("Form1");
+    app.registerForm<records::frmRecord>("frmRecord");
+    app.recorder().open(dir.path().toStdString());
+    app.show("Form1");
+    app.show("frmRecord");
+    auto& w = app.get<records::frmRecord>("frmRecord");
+    const int kind = int(state.range(0)); // 0: the view, 1: the sheet, for one child; 2: everyone
+    w.Combo1.select(kind == 2 ? 0 : 2);
+    const bool sheet = kind == 1;
+    if (sheet) w.Command7_Click();
+    size_t problems = 0;
+    for (auto _ : state) {
+        if (sheet) {
+            std::optional<forms::Document> doc = w.PracticeSheet();
+            problems = doc ? doc->Pages.front().Boxes.size() : 0;
+        } else {
+            w.Command7_Click(); // にがて
+            state.PauseTiming();
+            w.Command7_Click(); // back to the charts
+            state.ResumeTiming();
+        }
+    }
+    state.SetLabel(sheet       ? "practice sheet, " + std::to_string(problems) + " problems"
+                   : kind == 2 ? "にがて view, everyone"
+                               : "にがて view, one child");
+}
+BENCHMARK(BM_WeakSpots1M)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
