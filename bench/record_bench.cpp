@@ -264,9 +264,10 @@ void BM_WeakSpots1M(benchmark::State& state) {
     app.show("Form1");
     app.show("frmRecord");
     auto& w = app.get<records::frmRecord>("frmRecord");
-    const int kind = int(state.range(0)); // 0: the view, 1: the sheet, for one child; 2: everyone
-    w.Combo1.select(kind == 2 ? 0 : 2);
-    const bool sheet = kind == 1;
+    // 0: the view, 1: the sheet, for one child; 2: the view, 3: the sheet, for everyone
+    const int kind = int(state.range(0));
+    w.Combo1.select(kind >= 2 ? 0 : 2);
+    const bool sheet = kind % 2 == 1;
     if (sheet) w.Command7_Click();
     size_t problems = 0;
     for (auto _ : state) {
@@ -280,10 +281,10 @@ void BM_WeakSpots1M(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.SetLabel(sheet       ? "practice sheet, " + std::to_string(problems) + " problems"
-                   : kind == 2 ? "にがて view, everyone"
-                               : "にがて view, one child");
+    state.SetLabel((sheet ? "practice sheet (" + std::to_string(problems) + " problems)"
+                          : std::string("にがて view")) +
+                   (kind >= 2 ? ", everyone" : ", one child"));
 }
-BENCHMARK(BM_WeakSpots1M)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WeakSpots1M)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
