@@ -1,5 +1,6 @@
 #include "platform/forms/application.h"
 
+#include "platform/forms/font_setup.h"
 #include "platform/forms/form.h"
 #include "platform/forms/print_spooler.h"
 #include "platform/forms/widgets.h"
@@ -96,6 +97,7 @@ struct Application::Impl {
 
 void startToolkit(int argc, char** argv) {
     if (QApplication::instance()) return;
+    startFontSetup();
     static int fakeArgc = 1;
     static char name[] = "sansu";
     static char* fakeArgv[] = {name, nullptr};
