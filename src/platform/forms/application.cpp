@@ -112,6 +112,10 @@ void startToolkit(int argc, char** argv) {
     QApplication::setStyle("Fusion");
     QApplication::setQuitOnLastWindowClosed(false);
     initAssets();
+    // Tools and tests may measure a text before any window is made: they wait here, so Qt
+    // never starts a second set-up beside the running one. The program waits in its first
+    // window, after making its widgets.
+    if (argc == 0) waitForFontSetup();
 }
 
 Application::Application(ClockMode mode)
