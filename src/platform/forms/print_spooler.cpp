@@ -1,5 +1,7 @@
 #include "platform/forms/print_spooler.h"
 
+#include "platform/forms/module.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -7,8 +9,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <condition_variable>
 #include <mutex>
@@ -28,8 +28,6 @@ struct PrintSpooler::State {
     std::chrono::milliseconds lookupLimit;
 };
 
-namespace {
-
 // Paints the job's image on a page at its true size: 1440 twips to the inch at the device's
 // own resolution, centred across the sheet, half an inch from the top, never in the
 // unprintable edge.
@@ -47,13 +45,43 @@ bool paintPage(QPagedPaintDevice& device, const PrintJob& job) {
     return painter.end();
 }
 
-PrintOutcome printOn(const QPrinterInfo& info, const PrintJob& job) {
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setDocName(job.DocName);
-    // Every window fits a portrait sheet, and CUPS turns landscape pages round.
-    printer.setPageOrientation(QPageLayout::Portrait);
-    return paintPage(printer, job) ? PrintOutcome::Printed : PrintOutcome::Failed;
+namespace {
+
+// Qt PrintSupport lives in the printer's module, loaded by the first job; a printer is an
+// opaque handle from it. Without the module there is no printer, and the PDF is written.
+constexpr const char* PrintModule = "print";
+
+struct PrinterFunctions {
+    void* (*defaultPrinter)() = nullptr;
+    void (*release)(void*) = nullptr;
+    bool (*printOn)(const void*, const PrintJob*) = nullptr;
+};
+
+const PrinterFunctions& printerFunctions() {
+    static const PrinterFunctions f = [] {
+        PrinterFunctions r;
+        std::string error;
+        r.defaultPrinter = reinterpret_cast<void* (*)()>(
+            moduleFunction(PrintModule, "sansu_print_default_printer", &error));
+        r.release = reinterpret_cast<void (*)(void*)>(
+            moduleFunction(PrintModule, "sansu_print_release", &error));
+        r.printOn = reinterpret_cast<bool (*)(const void*, const PrintJob*)>(
+            moduleFunction(PrintModule, "sansu_print_on", &error));
+        if (!r.defaultPrinter || !r.release || !r.printOn) {
+            qWarning("cannot load the printer's module: %s", error.c_str());
+            r = {};
+        }
+        return r;
+    }();
+    return f;
+}
+
+// A printer handle from the module, released when the last copy goes.
+using Printer = std::shared_ptr<void>;
+
+PrintOutcome printOn(const Printer& printer, const PrintJob& job) {
+    return printerFunctions().printOn(printer.get(), &job) ? PrintOutcome::Printed
+                                                           : PrintOutcome::Failed;
 }
 
 // A file name from a window's title: characters no file system takes become "_".
@@ -106,14 +134,16 @@ void tellWhere(const QString& path) {
         Qt::QueuedConnection);
 }
 
-// The default printer, or a null one when the server does not answer in time.
-QPrinterInfo lookUpDefaultPrinter(const std::shared_ptr<PrintSpooler::State>& st) {
+// The default printer, or none when the server does not answer in time.
+Printer lookUpDefaultPrinter(const std::shared_ptr<PrintSpooler::State>& st) {
     struct Slot {
         std::mutex mutex;
         std::condition_variable done;
         bool ready = false;
-        QPrinterInfo info;
+        Printer info;
     };
+    const PrinterFunctions& module = printerFunctions();
+    if (!module.defaultPrinter) return {};
     std::chrono::milliseconds limit;
     {
         std::lock_guard lock(st->mutex);
@@ -122,8 +152,8 @@ QPrinterInfo lookUpDefaultPrinter(const std::shared_ptr<PrintSpooler::State>& st
         limit = st->lookupLimit;
     }
     auto slot = std::make_shared<Slot>();
-    std::thread([slot, st] {
-        QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    std::thread([slot, st, &module] {
+        Printer info(module.defaultPrinter(), module.release);
         {
             std::lock_guard lock(slot->mutex);
             slot->info = info;
@@ -153,8 +183,8 @@ bool PrintSpooler::submit(PrintJob job) {
         state_->busy = true;
     }
     std::thread([st = state_, job = std::move(job)] {
-        const QPrinterInfo info = lookUpDefaultPrinter(st);
-        const PrintOutcome outcome = info.isNull() ? PrintOutcome::NoPrinter : printOn(info, job);
+        const Printer printer = lookUpDefaultPrinter(st);
+        const PrintOutcome outcome = printer ? printOn(printer, job) : PrintOutcome::NoPrinter;
         const QString pdf = outcome == PrintOutcome::NoPrinter ? saveAsPdf(job) : QString();
         if (!pdf.isEmpty()) tellWhere(pdf);
         {

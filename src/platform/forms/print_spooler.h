@@ -15,6 +15,8 @@
 #include <chrono>
 #include <memory>
 
+class QPagedPaintDevice;
+
 namespace forms {
 
 // The object name of the note that says where a PDF was saved (tests find and close it).
@@ -30,6 +32,9 @@ struct PrintJob {
     QString Title;     // the window's title, for the PDF's name
     QString PdfFolder; // where the PDF goes when there is no printer; empty: nowhere
 };
+
+// Paints the job's image on a page at its true size (the printer and the PDF share it).
+bool paintPage(QPagedPaintDevice& device, const PrintJob& job);
 
 class PrintSpooler {
 public:
