@@ -26,62 +26,49 @@ public:
     }
 };
 
-// A grading on the addition sheet, recorded or not.
-void grading(benchmark::State& state, record::StartMode mode) {
+// Gradings of one sheet, recorded or not: the addition sheet (15 problems) or a whole
+// hundred-cell sheet (100 problems handed to the record with each grading).
+template <class Sheet>
+void grading(benchmark::State& state, record::StartMode mode, const char* name) {
     QTemporaryDir dir;
     forms::Application app{forms::ClockMode::Virtual};
     app.registerForm<MenuStandIn>("Form1");
-    app.registerForm<drills::Form4>("Form4");
+    app.registerForm<Sheet>(name);
     app.recorder().open(dir.path().toStdString(), mode);
-    app.show("Form4");
-    auto& sheet = app.get<drills::Form4>("Form4");
+    app.show(name);
+    auto& sheet = app.get<Sheet>(name);
     sheet.Text11[2].setText("たろう");
     sheet.Command1.click();
-    for (auto _ : state)
-        sheet.Command3_Click();
-    app.recorder().flush(std::chrono::seconds(30));
-}
-
-void BM_GradingRecorded(benchmark::State& state) {
-    grading(state, record::StartMode::Record);
-}
-BENCHMARK(BM_GradingRecorded)->Unit(benchmark::kMicrosecond);
-
-void BM_GradingNotRecorded(benchmark::State& state) {
-    grading(state, record::StartMode::DoNotRecord);
-}
-BENCHMARK(BM_GradingNotRecorded)->Unit(benchmark::kMicrosecond);
-
-// A grading of a whole hundred-cell sheet, which hands its 100 problems to the record.
-void hundredCells(benchmark::State& state, record::StartMode mode) {
-    QTemporaryDir dir;
-    forms::Application app{forms::ClockMode::Virtual};
-    app.registerForm<MenuStandIn>("Form1");
-    app.registerForm<drills::Form7>("Form7");
-    app.recorder().open(dir.path().toStdString(), mode);
-    app.show("Form7");
-    auto& sheet = app.get<drills::Form7>("Form7");
-    sheet.Command1.click();
-    for (int c = 0; c < 10; ++c)
-        sheet.Cell(c, c).setText("12");
+    long long graded = 0;
     for (auto _ : state) {
         sheet.Command3_Click();
         // The queue holds a bounded number of results while the writer catches up.
-        state.PauseTiming();
-        if (app.recorder().committed() % 2000 == 1999)
-            app.recorder().flush(std::chrono::seconds(30));
-        state.ResumeTiming();
+        if (++graded % 1000 == 0) {
+            state.PauseTiming();
+            app.recorder().flush(std::chrono::seconds(60));
+            state.ResumeTiming();
+        }
     }
     app.recorder().flush(std::chrono::seconds(60));
 }
 
+void BM_GradingRecorded(benchmark::State& state) {
+    grading<drills::Form4>(state, record::StartMode::Record, "Form4");
+}
+BENCHMARK(BM_GradingRecorded)->Unit(benchmark::kMicrosecond);
+
+void BM_GradingNotRecorded(benchmark::State& state) {
+    grading<drills::Form4>(state, record::StartMode::DoNotRecord, "Form4");
+}
+BENCHMARK(BM_GradingNotRecorded)->Unit(benchmark::kMicrosecond);
+
 void BM_HundredCellGradingRecorded(benchmark::State& state) {
-    hundredCells(state, record::StartMode::Record);
+    grading<drills::Form7>(state, record::StartMode::Record, "Form7");
 }
 BENCHMARK(BM_HundredCellGradingRecorded)->Unit(benchmark::kMicrosecond);
 
 void BM_HundredCellGradingNotRecorded(benchmark::State& state) {
-    hundredCells(state, record::StartMode::DoNotRecord);
+    grading<drills::Form7>(state, record::StartMode::DoNotRecord, "Form7");
 }
 BENCHMARK(BM_HundredCellGradingNotRecorded)->Unit(benchmark::kMicrosecond);
 

@@ -179,6 +179,40 @@ TEST_F(RealPrinter, PrintsTheWindowAtItsTrueSizeWithNoDialog) {
     QFile::remove(pdf);
 }
 
+TEST_F(RealPrinter, PrintsADrawnDocumentPageByPage) {
+    Application app{ClockMode::Virtual};
+    app.registerForm<Slip>("Slip");
+    app.show("Slip");
+    Document doc{.Title = "れんしゅう"};
+    for (const char* text : {"いちまいめ 7×8＝", "にまいめ 56"})
+        doc.Pages.push_back({.Texts = {{.Left = 20,
+                                        .Top = 20,
+                                        .Width = 150,
+                                        .Height = 12,
+                                        .Text = text,
+                                        .Font = Gothic(16)}}});
+    const QFileInfoList before = pdfs();
+    ASSERT_TRUE(app.form("Slip")->PrintDocument(doc));
+    ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(30)));
+    EXPECT_EQ(app.printer().lastOutcome(), PrintOutcome::Printed);
+    QString pdf;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const QFileInfo& f : pdfs())
+                if (!before.contains(f) && QFileInfo(f.filePath()).size() > 0 &&
+                    output("lpstat", {"-o"}).trimmed().isEmpty()) {
+                    pdf = f.filePath();
+                    return true;
+                }
+            return false;
+        },
+        30000))
+        << "no PDF came out of the printer";
+    EXPECT_TRUE(output("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2")));
+    // (Its text is CUPS-PDF's own conversion: whether that can be searched is not ours.)
+    QFile::remove(pdf);
+}
+
 TEST(NoPrinter, PrintFormEndsAsNoPrinterAndReturnsAtOnce) {
     qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
     if (!QPrinterInfo::defaultPrinter().isNull())

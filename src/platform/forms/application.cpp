@@ -1,5 +1,6 @@
 #include "platform/forms/application.h"
 
+#include "platform/forms/font_setup.h"
 #include "platform/forms/form.h"
 #include "platform/forms/print_spooler.h"
 #include "platform/forms/widgets.h"
@@ -96,6 +97,7 @@ struct Application::Impl {
 
 void startToolkit(int argc, char** argv) {
     if (QApplication::instance()) return;
+    startFontSetup();
     static int fakeArgc = 1;
     static char name[] = "sansu";
     static char* fakeArgv[] = {name, nullptr};
@@ -110,6 +112,10 @@ void startToolkit(int argc, char** argv) {
     QApplication::setStyle("Fusion");
     QApplication::setQuitOnLastWindowClosed(false);
     initAssets();
+    // Tools and tests may measure a text before any window is made: they wait here, so Qt
+    // never starts a second set-up beside the running one. The program waits in its first
+    // window, after making its widgets.
+    if (argc == 0) waitForFontSetup();
 }
 
 Application::Application(ClockMode mode)

@@ -1,6 +1,7 @@
 #include "platform/forms/form.h"
 
 #include "platform/forms/application.h"
+#include "platform/forms/font_setup.h"
 #include "platform/forms/print_spooler.h"
 #include "platform/forms/widgets.h"
 
@@ -29,6 +30,7 @@ void Form::ClearFocus() {
 }
 
 void Form::load() {
+    waitForFontSetup();
     ++generation_;
     window_ = new FormWindow(*this);
     window_->setObjectName(toQString(name_));

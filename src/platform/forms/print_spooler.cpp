@@ -1,5 +1,6 @@
 #include "platform/forms/print_spooler.h"
 
+#include "platform/forms/module.h"
 #include "platform/forms/widgets.h"
 
 #include <QApplication>
@@ -9,8 +10,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <condition_variable>
 #include <mutex>
@@ -30,8 +29,6 @@ struct PrintSpooler::State {
     std::chrono::milliseconds lookupLimit;
 };
 
-namespace {
-
 // Paints the job's image on a page at its true size: 1440 twips to the inch at the device's
 // own resolution, centred across the sheet, half an inch from the top, never in the
 // unprintable edge.
@@ -49,16 +46,11 @@ bool paintPage(QPagedPaintDevice& device, const PrintJob& job) {
     return painter.end();
 }
 
-PrintOutcome printOn(const QPrinterInfo& info, const PrintJob& job) {
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setDocName(job.DocName);
-    // Every window fits a portrait sheet, and CUPS turns landscape pages round.
-    printer.setPageOrientation(QPageLayout::Portrait);
-    return paintPage(printer, job) ? PrintOutcome::Printed : PrintOutcome::Failed;
+void setUpA4(QPagedPaintDevice& device) {
+    device.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
 }
 
-// Draws a document's pages as text and lines at the device's resolution, a page per sheet.
 bool paintDocument(QPagedPaintDevice& device, const Document& doc) {
     QPainter painter;
     if (doc.Pages.empty() || !painter.begin(&device)) return false;
@@ -95,10 +87,50 @@ bool paintDocument(QPagedPaintDevice& device, const Document& doc) {
     return painter.end();
 }
 
-// A4 portrait with no margins of its own: the document places everything itself.
-void pageSetUp(QPagedPaintDevice& device) {
-    device.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+namespace {
+
+// Qt PrintSupport lives in the printer's module, loaded by the first job; a printer is an
+// opaque handle from it. Without the module there is no printer, and the PDF is written.
+constexpr const char* PrintModule = "print";
+
+struct PrinterFunctions {
+    void* (*defaultPrinter)() = nullptr;
+    void (*release)(void*) = nullptr;
+    bool (*printOn)(const void*, const PrintJob*) = nullptr;
+    bool (*printDocumentOn)(const void*, const DocumentJob*) = nullptr;
+};
+
+const PrinterFunctions& printerFunctions() {
+    static const PrinterFunctions f = [] {
+        PrinterFunctions r;
+        std::string error;
+        r.defaultPrinter = reinterpret_cast<void* (*)()>(
+            moduleFunction(PrintModule, "sansu_print_default_printer", &error));
+        r.release = reinterpret_cast<void (*)(void*)>(
+            moduleFunction(PrintModule, "sansu_print_release", &error));
+        r.printOn = reinterpret_cast<bool (*)(const void*, const PrintJob*)>(
+            moduleFunction(PrintModule, "sansu_print_on", &error));
+        r.printDocumentOn = reinterpret_cast<bool (*)(const void*, const DocumentJob*)>(
+            moduleFunction(PrintModule, "sansu_print_document_on", &error));
+        if (!r.defaultPrinter || !r.release || !r.printOn || !r.printDocumentOn) {
+            qWarning("cannot load the printer's module: %s", error.c_str());
+            r = {};
+        }
+        return r;
+    }();
+    return f;
+}
+
+// A printer handle from the module, released when the last copy goes.
+using Printer = std::shared_ptr<void>;
+
+PrintOutcome printOn(const Printer& printer, const PrintJob& job) {
+    return printerFunctions().printOn(printer.get(), &job) ? PrintOutcome::Printed
+                                                           : PrintOutcome::Failed;
+}
+PrintOutcome printOn(const Printer& printer, const DocumentJob& job) {
+    return printerFunctions().printDocumentOn(printer.get(), &job) ? PrintOutcome::Printed
+                                                                   : PrintOutcome::Failed;
 }
 
 // A file name from a window's title: characters no file system takes become "_".
@@ -124,6 +156,23 @@ QString newPdfPath(const QString& folder, const QString& title) {
     return path;
 }
 
+// Saves the job as a document of its pages; returns the path, empty when it failed.
+QString saveAsPdf(const DocumentJob& job) {
+    const QString title = toQString(job.Doc.Title);
+    const QString path = newPdfPath(job.PdfFolder, title);
+    if (path.isEmpty()) return {};
+    QPdfWriter pdf(path);
+    pdf.setTitle(title.isEmpty() ? job.DocName : title);
+    pdf.setCreator(job.DocName);
+    pdf.setResolution(600);
+    setUpA4(pdf);
+    if (!paintDocument(pdf, job.Doc)) {
+        QFile::remove(path);
+        return {};
+    }
+    return path;
+}
+
 // Saves the job as a one-page PDF in its folder; returns the path, empty when it failed.
 QString saveAsPdf(const PrintJob& job) {
     const QString path = newPdfPath(job.PdfFolder, job.Title);
@@ -139,30 +188,6 @@ QString saveAsPdf(const PrintJob& job) {
         return {};
     }
     return path;
-}
-
-QString saveAsPdf(const DocumentJob& job) {
-    const QString title = toQString(job.Doc.Title);
-    const QString path = newPdfPath(job.PdfFolder, title);
-    if (path.isEmpty()) return {};
-    QPdfWriter pdf(path);
-    pdf.setTitle(title.isEmpty() ? job.DocName : title);
-    pdf.setCreator(job.DocName);
-    pdf.setResolution(600);
-    pageSetUp(pdf);
-    if (!paintDocument(pdf, job.Doc)) {
-        QFile::remove(path);
-        return {};
-    }
-    return path;
-}
-
-PrintOutcome printOn(const QPrinterInfo& info, const DocumentJob& job) {
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setDocName(job.Doc.Title.empty() ? job.DocName : toQString(job.Doc.Title));
-    pageSetUp(printer);
-    return paintDocument(printer, job.Doc) ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
 // Tells the user where the PDF went, on the event thread, in a note that waits for no one.
@@ -183,14 +208,16 @@ void tellWhere(const QString& path) {
         Qt::QueuedConnection);
 }
 
-// The default printer, or a null one when the server does not answer in time.
-QPrinterInfo lookUpDefaultPrinter(const std::shared_ptr<PrintSpooler::State>& st) {
+// The default printer, or none when the server does not answer in time.
+Printer lookUpDefaultPrinter(const std::shared_ptr<PrintSpooler::State>& st) {
     struct Slot {
         std::mutex mutex;
         std::condition_variable done;
         bool ready = false;
-        QPrinterInfo info;
+        Printer info;
     };
+    const PrinterFunctions& module = printerFunctions();
+    if (!module.defaultPrinter) return {};
     std::chrono::milliseconds limit;
     {
         std::lock_guard lock(st->mutex);
@@ -199,8 +226,8 @@ QPrinterInfo lookUpDefaultPrinter(const std::shared_ptr<PrintSpooler::State>& st
         limit = st->lookupLimit;
     }
     auto slot = std::make_shared<Slot>();
-    std::thread([slot, st] {
-        QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    std::thread([slot, st, &module] {
+        Printer info(module.defaultPrinter(), module.release);
         {
             std::lock_guard lock(slot->mutex);
             slot->info = info;
@@ -232,8 +259,8 @@ template <class Job> bool start(const std::shared_ptr<PrintSpooler::State>& stat
         state->busy = true;
     }
     std::thread([st = state, job = std::move(job)] {
-        const QPrinterInfo info = lookUpDefaultPrinter(st);
-        const PrintOutcome outcome = info.isNull() ? PrintOutcome::NoPrinter : printOn(info, job);
+        const Printer printer = lookUpDefaultPrinter(st);
+        const PrintOutcome outcome = printer ? printOn(printer, job) : PrintOutcome::NoPrinter;
         const QString pdf = outcome == PrintOutcome::NoPrinter ? saveAsPdf(job) : QString();
         if (!pdf.isEmpty()) tellWhere(pdf);
         {

@@ -21,6 +21,8 @@
 #include <chrono>
 #include <memory>
 
+class QPagedPaintDevice;
+
 namespace forms {
 
 // The object name of the note that says where a PDF was saved (tests find and close it).
@@ -37,11 +39,19 @@ struct PrintJob {
     QString PdfFolder; // where the PDF goes when there is no printer; empty: nowhere
 };
 
+// Paints the job's image on a page at its true size (the printer and the PDF share it).
+bool paintPage(QPagedPaintDevice& device, const PrintJob& job);
+
 struct DocumentJob {
     Document Doc;
     QString DocName;
     QString PdfFolder; // where the PDF goes when there is no printer; empty: nowhere
 };
+
+// Sets the device to A4 portrait with no margins of its own: the document places everything.
+void setUpA4(QPagedPaintDevice& device);
+// Draws a document's pages as text and lines at the device's resolution, a page per sheet.
+bool paintDocument(QPagedPaintDevice& device, const Document& doc);
 
 class PrintSpooler {
 public:

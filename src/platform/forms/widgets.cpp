@@ -479,12 +479,30 @@ QPixmap picture(const std::string& name) {
     QPixmap pm;
     const QString key = "forms:" + toQString(name);
     if (QPixmapCache::find(key, &pm)) return pm;
-    // The format named from the file's first bytes: left to guess, Qt would load every image
-    // plug-in (JPEG, GIF, ICO …) into the program to ask each of them.
     const QString path = ":/pictures/" + toQString(name);
     QFile file(path);
-    const bool png = file.open(QIODevice::ReadOnly) && file.read(4) == "\x89PNG";
-    pm.load(path, png ? "PNG" : "XPM");
+    if (!file.open(QIODevice::ReadOnly)) return pm;
+    const QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\x89PNG")) {
+        // The format named, so the reader goes straight to its own PNG decoder.
+        pm.loadFromData(bytes, "PNG");
+    } else {
+        // An XPM is C source: its quoted strings are the picture. Decoded from them directly,
+        // not through QImageReader, which loads and asks every image plug-in (GIF, ICO, JPEG
+        // and the JPEG library) even when the format is named; the splash's logo is one.
+        std::vector<QByteArray> strings;
+        for (qsizetype at = bytes.indexOf('"'); at >= 0; at = bytes.indexOf('"', at + 1)) {
+            const qsizetype end = bytes.indexOf('"', at + 1);
+            if (end < 0) break;
+            strings.push_back(bytes.mid(at + 1, end - at - 1));
+            at = end;
+        }
+        std::vector<const char*> lines;
+        for (const QByteArray& line : strings)
+            lines.push_back(line.constData());
+        lines.push_back(nullptr);
+        if (!strings.empty()) pm = QPixmap::fromImage(QImage(lines.data()));
+    }
     if (!pm.isNull()) QPixmapCache::insert(key, pm);
     return pm;
 }
