@@ -581,7 +581,9 @@ std::vector<Try> SqliteStore::tries(const Filter& f, Period p, const std::vector
     w.Values << limit;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!run(query, TryColumns + w.Sql + " ORDER BY r.at DESC, r.id DESC, p.position LIMIT ?",
+    // Newest stored first, read backwards along the key's index: a key tried a hundred
+    // thousand times gives its last few without sorting them all.
+    if (!run(query, TryColumns + w.Sql + " ORDER BY p.result_id DESC, p.position LIMIT ?",
              w.Values))
         return out;
     while (query.next())
