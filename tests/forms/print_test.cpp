@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -99,10 +100,15 @@ QFileInfoList pdfs() {
     return all;
 }
 
-// Starts a private cupsd with a PDF printer as the default, once for this suite.
+// Starts a private cupsd with a PDF printer as the default, once for this suite. Each test
+// runs in a process of its own, maybe beside another: the suite holds a lock from its cupsd's
+// start to its end, so two never share (or stop) one server or take each other's PDFs.
 class RealPrinter : public testing::Test {
 protected:
     static void SetUpTestSuite() {
+        lock_ = new QLockFile(QDir::tempPath() + "/sansu-real-printer-test.lock");
+        lock_->setStaleLockTime(0); // held as long as its process lives
+        lock_->lock();
         if (geteuid() != 0) {
             why_ = "starting cupsd needs root";
             return;
@@ -140,11 +146,14 @@ protected:
             delete cupsd_;
             cupsd_ = nullptr;
         }
+        delete lock_; // unlocks
+        lock_ = nullptr;
     }
     void SetUp() override {
         if (!why_.isEmpty()) GTEST_SKIP() << "No real printer: " << why_.toStdString();
     }
     static inline QProcess* cupsd_ = nullptr;
+    static inline QLockFile* lock_ = nullptr;
     static inline QString why_;
 };
 
