@@ -157,6 +157,24 @@ protected:
     static inline QString why_;
 };
 
+// The PDF the printer wrote since `before` was listed, once it is whole and the queue empty;
+// empty when none came within 30 seconds.
+QString printedPdf(const QFileInfoList& before) {
+    QString pdf;
+    waitFor(
+        [&] {
+            for (const QFileInfo& f : pdfs())
+                if (!before.contains(f) && QFileInfo(f.filePath()).size() > 0 &&
+                    output("lpstat", {"-o"}).trimmed().isEmpty()) {
+                    pdf = f.filePath();
+                    return true;
+                }
+            return false;
+        },
+        30000);
+    return pdf;
+}
+
 TEST_F(RealPrinter, PrintsTheWindowAtItsTrueSizeWithNoDialog) {
     Application app{ClockMode::Virtual};
     app.registerForm<Slip>("Slip");
@@ -167,19 +185,8 @@ TEST_F(RealPrinter, PrintsTheWindowAtItsTrueSizeWithNoDialog) {
     ASSERT_TRUE(app.form("Slip")->PrintForm());
     ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(30)));
     EXPECT_EQ(app.printer().lastOutcome(), PrintOutcome::Printed);
-    QString pdf;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (const QFileInfo& f : pdfs())
-                if (!before.contains(f) && QFileInfo(f.filePath()).size() > 0 &&
-                    output("lpstat", {"-o"}).trimmed().isEmpty()) {
-                    pdf = f.filePath();
-                    return true;
-                }
-            return false;
-        },
-        30000))
-        << "no PDF came out of the printer";
+    const QString pdf = printedPdf(before);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF came out of the printer";
 
     // Rendered at 72 dots per inch, the black window measures 300 x 225 dots.
     const QRect ink = inkOnPage(pdf, QDir::tempPath() + "/sansu-print");
@@ -204,19 +211,8 @@ TEST_F(RealPrinter, PrintsADrawnDocumentPageByPage) {
     ASSERT_TRUE(app.form("Slip")->PrintDocument(doc));
     ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(30)));
     EXPECT_EQ(app.printer().lastOutcome(), PrintOutcome::Printed);
-    QString pdf;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (const QFileInfo& f : pdfs())
-                if (!before.contains(f) && QFileInfo(f.filePath()).size() > 0 &&
-                    output("lpstat", {"-o"}).trimmed().isEmpty()) {
-                    pdf = f.filePath();
-                    return true;
-                }
-            return false;
-        },
-        30000))
-        << "no PDF came out of the printer";
+    const QString pdf = printedPdf(before);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF came out of the printer";
     EXPECT_TRUE(output("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2")));
     // (Its text is CUPS-PDF's own conversion: whether that can be searched is not ours.)
     QFile::remove(pdf);
