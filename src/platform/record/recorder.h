@@ -18,6 +18,9 @@
 
 namespace record {
 
+enum class ClassRole;
+class ClassReader;
+
 // How the sheet's own marking judged one problem: right, or not right with something typed,
 // or not right with nothing (or only blanks) typed.
 enum class Verdict { Right, Wrong, Empty };
@@ -94,12 +97,51 @@ struct Try {
     int Position = 0; // its place on its sheet, from 0
 };
 
+// A named chart's points.
+struct NamedSeries {
+    std::string Name;
+    Series Of;
+};
+
+// What the record window reads: this computer's record, or (on a teacher's computer) the
+// class on the class server. Reads run on the calling thread.
+class Source {
+public:
+    using NamedSeries = record::NamedSeries;
+    virtual ~Source() = default;
+
+    virtual std::vector<std::string> names() = 0;
+    virtual std::vector<Drill> drills() = 0;
+    virtual std::vector<Entry> latest(const Filter& f, int limit) = 0;
+    virtual std::vector<Entry> all(const Filter& f) = 0; // oldest first
+    // The chart points of the results the filter shows: one per result, or the day's means
+    // when there are more than perResultUpTo.
+    virtual Series series(const Filter& f, int perResultUpTo = 400) = 0;
+    // The same for each name apart, in one pass (daily means for all when any name has more
+    // than perResultUpTo results).
+    virtual std::vector<NamedSeries> seriesByName(const Filter& f, int perResultUpTo = 400) = 0;
+    virtual long long count(const Filter& f) = 0;
+    // Every problem of the results the filter shows within the period, summed by drill and
+    // key; the facts of drills the filter leaves out are not read. Unordered.
+    virtual std::vector<Fact> facts(const Filter& f, Period p) = 0;
+    // The last tries (up to limit, newest first) of any of the keys in any of the windows,
+    // for the names the filter shows, within the period. Windows empty: every drill.
+    virtual std::vector<Try> tries(const Filter& f, Period p, const std::vector<std::string>& keys,
+                                   const std::vector<std::string>& windows, int limit) = 0;
+    // Every problem of the results the filter shows, oldest result first, each result's
+    // problems in the sheet's order.
+    virtual std::vector<Try> problems(const Filter& f) = 0;
+    // Erases the rows the filter shows, with their problems; returns how many results, or -1
+    // when it failed or is not allowed.
+    virtual long long erase(const Filter& f) = 0;
+};
+
 enum class StartMode { Record, DoNotRecord };
 
-class Recorder {
+class Recorder final : public Source {
 public:
     Recorder();
-    ~Recorder(); // stores what is still queued, waiting a bounded time
+    ~Recorder() override; // stores what is still queued, waiting a bounded time
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
@@ -131,35 +173,34 @@ public:
     std::string filePath() const; // empty until open
     std::string folder() const;
 
+    // The class server (a libpq CONNINFO, kept in memory only): once the record is open, a
+    // sync thread sends it every stored result it does not have yet. Nothing of it is loaded
+    // or connected before the record's own file is opened.
+    void connectClass(std::string conninfo);
+    bool hasClassServer() const;
+    enum ClassRole classRole() const; // what the CONNINFO's role may do, once connected
+    // The record window's line about the class server, beginning "クラスのサーバー": whether
+    // it has every result, and since when it has not; empty without a class server.
+    std::string classStatus() const;
+    // The class on the server for a teacher's computer, connected on first use (on the event
+    // thread, which it must stay on); nullptr without a class server or its module.
+    class ClassReader* classReader();
+    // Waits until the class server has every stored result (or the time is up).
+    bool syncFlush(std::chrono::milliseconds limit);
+
     // Reading, on the calling thread.
-    std::vector<std::string> names();
-    std::vector<Drill> drills();
-    std::vector<Entry> latest(const Filter& f, int limit);
-    std::vector<Entry> all(const Filter& f); // oldest first
-    // The chart points of the results the filter shows: one per result, or the day's means
-    // when there are more than perResultUpTo.
-    Series series(const Filter& f, int perResultUpTo = 400);
-    // The same for each name apart, in one pass (daily means for all when any name has more
-    // than perResultUpTo results).
-    struct NamedSeries {
-        std::string Name;
-        Series Of;
-    };
-    std::vector<NamedSeries> seriesByName(const Filter& f, int perResultUpTo = 400);
-    long long count(const Filter& f);
-    // Every problem of the results the filter shows within the period, summed by drill and
-    // key; the facts of drills the filter leaves out are not read. Unordered.
-    std::vector<Fact> facts(const Filter& f, Period p);
-    // The last tries (up to limit, newest first) of any of the keys in any of the windows,
-    // for the names the filter shows, within the period. Windows empty: every drill.
+    std::vector<std::string> names() override;
+    std::vector<Drill> drills() override;
+    std::vector<Entry> latest(const Filter& f, int limit) override;
+    std::vector<Entry> all(const Filter& f) override;
+    Series series(const Filter& f, int perResultUpTo = 400) override;
+    std::vector<NamedSeries> seriesByName(const Filter& f, int perResultUpTo = 400) override;
+    long long count(const Filter& f) override;
+    std::vector<Fact> facts(const Filter& f, Period p) override;
     std::vector<Try> tries(const Filter& f, Period p, const std::vector<std::string>& keys,
-                           const std::vector<std::string>& windows, int limit);
-    // Erases the rows the filter shows, with their problems; returns how many results, or -1
-    // when it failed.
-    long long erase(const Filter& f);
-    // Every problem of the results the filter shows, oldest result first, each result's
-    // problems in the sheet's order.
-    std::vector<Try> problems(const Filter& f);
+                           const std::vector<std::string>& windows, int limit) override;
+    long long erase(const Filter& f) override;
+    std::vector<Try> problems(const Filter& f) override;
     // Writes the rows the filter shows, oldest first, as CSV in UTF-8 with a byte-order mark
     // into the folder ("きろく_<date>_<time>.csv"), and their problems beside it
     // ("きろく_もんだい_<date>_<time>.csv"); returns the first path, empty when it failed.

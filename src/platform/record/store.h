@@ -4,6 +4,7 @@
 // writer thread and the status; the store keeps the connections and speaks SQL.
 #pragma once
 
+#include "platform/record/class_server.h"
 #include "platform/record/recorder.h"
 
 #include <string>
@@ -33,10 +34,8 @@ struct StorePlace {
     int BusyTimeoutMs = 3000;
 };
 
-class Store {
+class Store : public Source {
 public:
-    virtual ~Store() = default;
-
     // On the writer thread: opens the file (checking, moving a corrupt one aside, bringing
     // its layout up to date); writes one batch in one transaction; closes it for good.
     virtual bool openWriter() = 0;
@@ -44,19 +43,19 @@ public:
     virtual void closeWriter() = 0; // after a failure too: the next openWriter starts afresh
     virtual void endWriter() = 0;   // the writer thread ends
 
-    // On the reading thread, each as Recorder's function of the same name.
-    virtual std::vector<std::string> names() = 0;
-    virtual std::vector<Drill> drills() = 0;
-    virtual std::vector<Entry> latest(const Filter& f, int limit) = 0;
-    virtual std::vector<Entry> all(const Filter& f) = 0;
-    virtual Series series(const Filter& f, int perResultUpTo) = 0;
-    virtual std::vector<Recorder::NamedSeries> seriesByName(const Filter& f, int perResultUpTo) = 0;
-    virtual long long count(const Filter& f) = 0;
-    virtual std::vector<Fact> facts(const Filter& f, Period p) = 0;
-    virtual std::vector<Try> problems(const Filter& f) = 0;
-    virtual std::vector<Try> tries(const Filter& f, Period p, const std::vector<std::string>& keys,
-                                   const std::vector<std::string>& windows, int limit) = 0;
-    virtual long long erase(const Filter& f) = 0;
+    // Reading (Source's functions) runs on the reading thread, over a connection of its own.
+
+    // On the sync thread, over a connection of its own: stored results the class server does
+    // not have yet, oldest first, with their problems; marking them sent; how many are left
+    // and when the oldest of them was graded.
+    virtual std::vector<Outgoing> unsent(int limit) = 0;
+    virtual bool markSent(const std::vector<std::string>& uids) = 0;
+    struct Backlog {
+        long long Count = 0;
+        std::string Oldest; // local time; empty when nothing is left
+    };
+    virtual Backlog backlog() = 0;
+    virtual void endSync() = 0; // the sync thread ends
 };
 
 // The module's one entry: a store for a file, telling `reports` of its troubles.
