@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 int main(int argc, char** argv) {
@@ -16,9 +17,18 @@ int main(int argc, char** argv) {
     forms::Application app(forms::ClockMode::Real);
     shell::registerWindows(app);
     // --no-record: this run keeps no learning record.
+    // --class-server CONNINFO (or SANSU_CLASS_SERVER): the school's server for the class.
     auto mode = record::StartMode::Record;
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--no-record") mode = record::StartMode::DoNotRecord;
+    std::string classServer;
+    if (const char* fromEnvironment = std::getenv("SANSU_CLASS_SERVER")) classServer = fromEnvironment;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "--no-record") mode = record::StartMode::DoNotRecord;
+        if (arg == "--class-server" && i + 1 < argc) classServer = argv[++i];
+        if (arg.starts_with("--class-server=")) classServer = arg.substr(15);
+    }
+    // Only kept: nothing of the class server is loaded or connected before the record opens.
+    app.recorder().connectClass(classServer);
     // The file is opened a moment after start-up, while the splash waits for its click.
     app.recorder().open(record::defaultFolder(), mode, std::chrono::milliseconds(1500));
     // A window the program names but nobody registered is a build fault: say so and stop,
@@ -36,7 +46,10 @@ int main(int argc, char** argv) {
     // by a print server that never answers must not wake up inside the exit's clean-up.
     app.printer().waitIdle(std::chrono::seconds(10));
     app.recorder().flush(std::chrono::seconds(3));
-    if (app.printer().lookupPending()) {
+    // A class server that stops answering mid-batch does not hold the end: the batch is sent
+    // again next time, and stored once.
+    const bool syncEnded = app.recorder().stopSync(std::chrono::seconds(2));
+    if (app.printer().lookupPending() || !syncEnded) {
         std::fflush(nullptr);
         std::_Exit(code);
     }

@@ -1,6 +1,7 @@
 #include "platform/record/recorder.h"
 
 #include "platform/forms/module.h"
+#include "platform/record/class_server.h"
 #include "platform/record/store.h"
 
 #include <QByteArrayList>
@@ -11,10 +12,14 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace record {
 
@@ -68,6 +73,24 @@ struct Recorder::Impl final : StoreReports {
     }
 
     void writeLoop(); // on the writer thread
+
+    // The class server. The sync thread waits like the writer before it starts, then sends
+    // what the file holds and the server does not, woken by each stored batch.
+    std::string conninfo; // kept in memory only: it may hold a password
+    std::thread syncer;
+    std::condition_variable syncWake, syncSettled;
+    bool syncNews = false;
+    bool syncRunning = false;
+    bool syncStopping = false;
+    bool syncEnded = false; // the sync thread has ended (or never will start)
+    ClassRole role{};
+    std::string className;
+    std::string classProblem; // why the last try failed; empty after a success
+    Store::Backlog backlog;   // after the last look
+    long long looks = 0;      // how often the backlog has been read
+    std::unique_ptr<ClassReader> reader; // a teacher's, on the event thread
+    bool readerTried = false;
+    void syncLoop(); // on the sync thread
 };
 
 Store* Recorder::Impl::store() {
@@ -101,7 +124,10 @@ Recorder::~Recorder() {
         impl_->stopping = true;
     }
     impl_->wake.notify_all();
+    impl_->syncWake.notify_all();
     if (impl_->writer.joinable()) impl_->writer.join();
+    if (impl_->syncer.joinable()) impl_->syncer.join();
+    impl_->reader.reset();
     impl_->sqlite.reset(); // the reading connection goes with it
 }
 
@@ -119,6 +145,26 @@ void Recorder::open(const std::string& folder, StartMode mode,
     }
     impl_->started = true;
     impl_->writer = std::thread([impl = impl_.get()] { impl->writeLoop(); });
+    if (!impl_->conninfo.empty())
+        impl_->syncer = std::thread([impl = impl_.get()] { impl->syncLoop(); });
+}
+
+void Recorder::connectClass(std::string conninfo) {
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->conninfo.empty() || conninfo.empty()) return;
+    impl_->conninfo = std::move(conninfo);
+    if (impl_->started)
+        impl_->syncer = std::thread([impl = impl_.get()] { impl->syncLoop(); });
+}
+
+bool Recorder::hasClassServer() const {
+    std::lock_guard lock(impl_->mutex);
+    return !impl_->conninfo.empty();
+}
+
+ClassRole Recorder::classRole() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->role;
 }
 
 void Recorder::setBusyTimeout(std::chrono::milliseconds limit) {
@@ -219,6 +265,8 @@ void Recorder::Impl::writeLoop() {
                 queue.erase(queue.begin(), queue.begin() + std::min(batch.size(), queue.size()));
                 stored += static_cast<long long>(batch.size());
                 problem.clear();
+                syncNews = true;
+                syncWake.notify_all();
                 backoff = std::chrono::milliseconds(0);
             } else {
                 ++failures;
@@ -236,6 +284,192 @@ void Recorder::Impl::writeLoop() {
     }
     if (file) file->endWriter();
     settled.notify_all();
+}
+
+// ---- The class server's sync
+
+namespace {
+// Results per batch sent to the class server: a class's whole morning fits in a few.
+constexpr int SyncBatch = 100;
+// The pauses between tries while the server is away: growing, but short enough that a
+// result graded while it was away is on it within a minute of its return.
+constexpr std::chrono::milliseconds FirstPause{1000}, LongestPause{30000};
+
+// "2026-12-13 14:05:09" as "12/13 14:05".
+std::string shortTime(const std::string& when) {
+    if (when.size() < 16) return when;
+    return std::to_string(std::atoi(when.substr(5, 2).c_str())) + "/" +
+           std::to_string(std::atoi(when.substr(8, 2).c_str())) + " " + when.substr(11, 5);
+}
+} // namespace
+
+std::string accountName() {
+    // The account's name from the system's user database, as the process runs under it.
+    std::vector<char> buffer(16384);
+    passwd entry{}, *found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_name && *found->pw_name)
+        return found->pw_name;
+    if (const char* user = std::getenv("USER"); user && *user) return user;
+    return "uid" + std::to_string(geteuid());
+}
+
+void Recorder::Impl::syncLoop() {
+    {
+        // Nothing of the class server before the program has started and its file is open.
+        std::unique_lock lock(mutex);
+        syncWake.wait_for(lock, openAfter, [&] { return stopping || syncStopping || syncNews; });
+        if (stopping || syncStopping) {
+            syncEnded = true;
+            syncSettled.notify_all();
+            return;
+        }
+        syncRunning = true;
+    }
+    Store* file = store();
+    std::string error;
+    auto make = reinterpret_cast<MakeClassLink>(
+        forms::moduleFunction(StoreModule, MakeClassLinkFunction, &error));
+    std::unique_ptr<ClassLink> link;
+    {
+        std::lock_guard lock(mutex);
+        if (make) link.reset(make(conninfo));
+        if (!file || !link) classProblem = "クラスのサーバーに つかう しくみが よみこめません";
+    }
+    std::chrono::milliseconds pause{0};
+    bool idle = false; // nothing to send: wait for the next stored result
+    while (file && link) {
+        {
+            std::unique_lock lock(mutex);
+            syncSettled.notify_all();
+            const auto ending = [&] { return stopping || syncStopping; };
+            if (idle)
+                syncWake.wait(lock, [&] { return ending() || syncNews; });
+            else if (pause.count() > 0)
+                syncWake.wait_for(lock, pause, ending);
+            if (ending()) break;
+            syncNews = false;
+        }
+        const Store::Backlog left = file->backlog();
+        {
+            std::lock_guard lock(mutex);
+            backlog = left;
+            ++looks;
+        }
+        if (left.Count == 0) {
+            idle = true;
+            continue;
+        }
+        idle = false;
+        std::string why;
+        bool ok = link->connect(&why);
+        const ClassRole found = link->role();
+        if (ok && found != ClassRole::Pupils) {
+            // A teacher's computer reads its class; it adds nothing of its own.
+            std::lock_guard lock(mutex);
+            role = found;
+            className = link->className();
+            classProblem.clear();
+            break;
+        }
+        std::vector<Outgoing> batch;
+        if (ok) {
+            batch = file->unsent(SyncBatch);
+            ok = link->send(batch, &why);
+        }
+        std::vector<std::string> uids;
+        for (const Outgoing& o : batch)
+            uids.push_back(o.Uid);
+        // Marked only once the server has them; a mark that fails sends them again, harmlessly.
+        if (ok) file->markSent(uids);
+        std::lock_guard lock(mutex);
+        if (found != ClassRole::Unknown) role = found;
+        if (ok) {
+            className = link->className();
+            classProblem.clear();
+            pause = std::chrono::milliseconds(0);
+        } else {
+            classProblem = why;
+            pause = std::min(LongestPause, std::max(FirstPause, pause * 2));
+        }
+    }
+    link.reset(); // its connection belongs to this thread
+    if (file) file->endSync();
+    std::lock_guard lock(mutex);
+    syncRunning = false;
+    syncEnded = true;
+    syncSettled.notify_all();
+}
+
+std::string Recorder::classStatus() const {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->conninfo.empty()) return {};
+    const std::string where =
+        impl_->className.empty() ? std::string() : "（" + impl_->className + "）";
+    if (impl_->role == ClassRole::Teacher)
+        return "クラスのサーバー" + where + "に せんせいとして つながっています";
+    if (impl_->looks == 0)
+        return impl_->classProblem.empty() ? "クラスのサーバーには まだ つないでいません"
+                                           : impl_->classProblem;
+    if (impl_->backlog.Count == 0) return "クラスのサーバー" + where + "に ぜんぶ とどいています";
+    std::string line = "クラスのサーバーに " + std::to_string(impl_->backlog.Count) +
+                       "この けっかが まだ とどいていません（" + shortTime(impl_->backlog.Oldest) +
+                       " から）";
+    // The reason repeats "クラスのサーバー": only what follows its first words is added.
+    if (!impl_->classProblem.empty()) {
+        const std::string& why = impl_->classProblem;
+        const size_t colon = why.find(": ");
+        line += " — " + (colon == std::string::npos ? why : why.substr(colon + 2));
+    }
+    return line;
+}
+
+bool Recorder::syncFlush(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    flush(limit);
+    std::unique_lock lock(impl_->mutex);
+    if (!impl_->syncer.joinable()) return false;
+    // Settled: the sync has looked since this call and found nothing left.
+    const long long seen = impl_->looks;
+    impl_->syncNews = true;
+    impl_->syncWake.notify_all();
+    return impl_->syncSettled.wait_until(lock, until, [&] {
+               return impl_->syncEnded || (impl_->looks > seen && impl_->backlog.Count == 0);
+           }) &&
+           !impl_->syncEnded;
+}
+
+bool Recorder::stopSync(std::chrono::milliseconds limit) {
+    std::unique_lock lock(impl_->mutex);
+    if (!impl_->syncer.joinable()) return true;
+    impl_->syncStopping = true;
+    impl_->syncWake.notify_all();
+    if (!impl_->syncSettled.wait_for(lock, limit, [&] { return impl_->syncEnded; })) return false;
+    lock.unlock();
+    impl_->syncer.join();
+    return true;
+}
+
+ClassReader* Recorder::classReader() {
+    std::string conninfo;
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->conninfo.empty()) return nullptr;
+        if (impl_->readerTried) return impl_->reader.get();
+        impl_->readerTried = true;
+        conninfo = impl_->conninfo;
+    }
+    std::string error;
+    auto make = reinterpret_cast<MakeClassReader>(
+        forms::moduleFunction(StoreModule, MakeClassReaderFunction, &error));
+    std::unique_ptr<ClassReader> made(make ? make(conninfo) : nullptr);
+    std::string why;
+    if (made) made->connect(&why);
+    std::lock_guard lock(impl_->mutex);
+    impl_->reader = std::move(made);
+    if (impl_->reader && impl_->reader->role() != ClassRole::Unknown)
+        impl_->role = impl_->reader->role();
+    return impl_->reader.get();
 }
 
 // ---- Reading: nothing to read, and no module to load, until the record is opened.

@@ -178,15 +178,18 @@ public:
     // or connected before the record's own file is opened.
     void connectClass(std::string conninfo);
     bool hasClassServer() const;
-    enum ClassRole classRole() const; // what the CONNINFO's role may do, once connected
+    ClassRole classRole() const; // what the CONNINFO's role may do, once connected
     // The record window's line about the class server, beginning "クラスのサーバー": whether
     // it has every result, and since when it has not; empty without a class server.
     std::string classStatus() const;
     // The class on the server for a teacher's computer, connected on first use (on the event
     // thread, which it must stay on); nullptr without a class server or its module.
-    class ClassReader* classReader();
+    ClassReader* classReader();
     // Waits until the class server has every stored result (or the time is up).
     bool syncFlush(std::chrono::milliseconds limit);
+    // Ends the sync, waiting at most the limit for a batch under way; false when it is still
+    // waiting on the server (the program then ends without it: the batch is sent next time).
+    bool stopSync(std::chrono::milliseconds limit);
 
     // Reading, on the calling thread.
     std::vector<std::string> names() override;

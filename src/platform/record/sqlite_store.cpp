@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QUuid>
 #include <QVariant>
 
 #include <algorithm>
@@ -24,7 +25,7 @@ namespace {
 
 constexpr const char* TimeFormat = "yyyy-MM-dd HH:mm:ss";
 // The newest layout of the file this program knows; older files are brought up to it.
-constexpr int SchemaVersion = 3;
+constexpr int SchemaVersion = 4;
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
@@ -127,6 +128,7 @@ public:
         const QString id = QString::number(quintptr(this), 16);
         writeConnection_ = "record-write-" + id;
         readConnection_ = "record-read-" + id;
+        syncConnection_ = "record-sync-" + id;
     }
     ~SqliteStore() override {
         if (QSqlDatabase::contains(readConnection_)) {
@@ -160,17 +162,25 @@ public:
     std::vector<Try> problems(const Filter& f) override;
     long long erase(const Filter& f) override;
 
+    std::vector<Outgoing> unsent(int limit) override;
+    bool markSent(const std::vector<std::string>& uids) override;
+    Backlog backlog() override;
+    void endSync() override;
+
 private:
     bool migrate();
     bool moveAside();
     QSqlDatabase reader();
+    // A connection of the thread's own (the reader's, or the sync thread's), opened again
+    // after the file was moved aside.
+    QSqlDatabase connection(const QString& name, unsigned& generation);
 
     const StorePlace place_;
     StoreReports& reports_;
-    QString writeConnection_, readConnection_;
+    QString writeConnection_, readConnection_, syncConnection_;
     QSqlDatabase writer_;                     // on the writer thread
     std::atomic<unsigned> fileGeneration_{0}; // counts files moved aside
-    unsigned readGeneration_ = 0;
+    unsigned readGeneration_ = 0, syncGeneration_ = 0;
 };
 
 // ---- The writer
@@ -300,6 +310,20 @@ bool SqliteStore::migrate() {
           " tries INTEGER NOT NULL,"
           " missed INTEGER NOT NULL,"
           " PRIMARY KEY (name, window, key)) WITHOUT ROWID"}},
+        // For the class server: an id made here for each result, so that a result sent twice
+        // is stored once there; the computer account it was played under; whether the server
+        // has it. Results stored before get ids of their own and are sent too.
+        {4,
+         {"ALTER TABLE results ADD COLUMN uid TEXT",
+          "ALTER TABLE results ADD COLUMN account TEXT NOT NULL DEFAULT ''",
+          "ALTER TABLE results ADD COLUMN sent INTEGER NOT NULL DEFAULT 0",
+          // Random (version 4) UUIDs, as QUuid makes them for new results.
+          "UPDATE results SET uid = lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) ||"
+          " '-4' || substr(hex(randomblob(2)), 2) || '-' ||"
+          " substr('89ab', 1 + abs(random()) % 4, 1) || substr(hex(randomblob(2)), 2) || '-' ||"
+          " hex(randomblob(6))) WHERE uid IS NULL",
+          "CREATE UNIQUE INDEX IF NOT EXISTS results_by_uid ON results(uid)",
+          "CREATE INDEX IF NOT EXISTS results_unsent ON results(id) WHERE sent = 0"}},
     };
     QSqlQuery query(writer_);
     const auto version = [&]() -> int {
@@ -342,7 +366,9 @@ bool SqliteStore::write(const std::vector<Pending>& batch) {
         return false;
     }
     bool ok = query.prepare("INSERT INTO results (at, window, title, exercise, level, score, "
-                            "full_score, seconds, name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                            "full_score, seconds, name, uid, account) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString account = q(accountName());
     QSqlQuery problem(writer_), day(writer_), total(writer_);
     ok = ok && problem.prepare("INSERT INTO problems (result_id, position, key, typed, answer, "
                                "verdict) VALUES (?, ?, ?, ?, ?, ?)");
@@ -364,6 +390,8 @@ bool SqliteStore::write(const std::vector<Pending>& batch) {
         query.addBindValue(p.R.Seconds);
         const QString name = q(p.R.Name).trimmed();
         query.addBindValue(name);
+        query.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        query.addBindValue(account);
         ok = query.exec();
         const QVariant id = query.lastInsertId();
         const QString when = q(p.When).left(10);
@@ -405,13 +433,16 @@ bool SqliteStore::write(const std::vector<Pending>& batch) {
 // ---- Reading
 
 QSqlDatabase SqliteStore::reader() {
+    return connection(readConnection_, readGeneration_);
+}
+
+QSqlDatabase SqliteStore::connection(const QString& name, unsigned& seen) {
     const unsigned generation = fileGeneration_.load();
-    QSqlDatabase db = QSqlDatabase::contains(readConnection_)
-                          ? QSqlDatabase::database(readConnection_, false)
-                          : QSqlDatabase::addDatabase("QSQLITE", readConnection_);
-    if (db.isOpen() && generation == readGeneration_) return db;
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase("QSQLITE", name);
+    if (db.isOpen() && generation == seen) return db;
     db.close();
-    readGeneration_ = generation;
+    seen = generation;
     if (!QFileInfo::exists(q(place_.Path))) return db;
     db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=" + QString::number(place_.BusyTimeoutMs));
     db.setDatabaseName(q(place_.Path));
@@ -623,6 +654,89 @@ long long SqliteStore::erase(const Filter& f) {
     reports_.tellProblem("きろくを けせません: " + s(query.lastError().text()));
     query.exec("ROLLBACK");
     return -1;
+}
+
+// ---- The class server's sync
+
+std::vector<Outgoing> SqliteStore::unsent(int limit) {
+    std::vector<Outgoing> out;
+    QSqlDatabase db = connection(syncConnection_, syncGeneration_);
+    if (!db.isOpen()) return out;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query,
+             "SELECT id, uid, account, at, window, title, exercise, level, score, full_score, "
+             "seconds, name FROM results WHERE sent = 0 ORDER BY id LIMIT ?",
+             {limit}))
+        return out;
+    std::vector<long long> ids;
+    const std::string here = accountName();
+    while (query.next()) {
+        ids.push_back(query.value(0).toLongLong());
+        Outgoing o;
+        o.Uid = s(query.value(1).toString());
+        o.Account = s(query.value(2).toString());
+        if (o.Account.empty()) o.Account = here; // stored before accounts were kept
+        o.When = s(query.value(3).toString());
+        o.Of.Window = s(query.value(4).toString());
+        o.Of.Title = s(query.value(5).toString());
+        o.Of.Exercise = s(query.value(6).toString());
+        o.Of.Level = s(query.value(7).toString());
+        o.Of.Score = query.value(8).toInt();
+        o.Of.FullScore = query.value(9).toInt();
+        o.Of.Seconds = query.value(10).toInt();
+        o.Of.Name = s(query.value(11).toString());
+        out.push_back(std::move(o));
+    }
+    if (ids.empty()) return out;
+    QVariantList values;
+    for (long long id : ids)
+        values << id;
+    if (!run(query,
+             "SELECT result_id, key, typed, answer, verdict FROM problems WHERE result_id IN (" +
+                 marks(ids.size()) + ") ORDER BY result_id, position",
+             values))
+        return {};
+    size_t at = 0;
+    while (query.next()) {
+        const long long id = query.value(0).toLongLong();
+        while (at < ids.size() && ids[at] != id)
+            ++at;
+        if (at == ids.size()) break;
+        out[at].Of.Problems.push_back({.Key = s(query.value(1).toString()),
+                                       .Typed = s(query.value(2).toString()),
+                                       .Answer = s(query.value(3).toString()),
+                                       .Mark = Verdict(std::clamp(query.value(4).toInt(), 0, 2))});
+    }
+    return out;
+}
+
+bool SqliteStore::markSent(const std::vector<std::string>& uids) {
+    QSqlDatabase db = connection(syncConnection_, syncGeneration_);
+    if (!db.isOpen()) return false;
+    if (uids.empty()) return true;
+    QVariantList values;
+    for (const std::string& uid : uids)
+        values << q(uid);
+    QSqlQuery query(db);
+    return run(query, "UPDATE results SET sent = 1 WHERE uid IN (" + marks(uids.size()) + ")",
+               values);
+}
+
+Store::Backlog SqliteStore::backlog() {
+    QSqlDatabase db = connection(syncConnection_, syncGeneration_);
+    QSqlQuery query(db);
+    if (!db.isOpen() || !run(query, "SELECT count(*), min(at) FROM results WHERE sent = 0") ||
+        !query.next())
+        return {};
+    return {query.value(0).toLongLong(), s(query.value(1).toString())};
+}
+
+void SqliteStore::endSync() {
+    if (QSqlDatabase::contains(syncConnection_)) {
+        QSqlDatabase::database(syncConnection_, false).close();
+        QSqlDatabase::removeDatabase(syncConnection_);
+    }
 }
 
 } // namespace

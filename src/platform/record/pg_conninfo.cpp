@@ -1,0 +1,45 @@
+#include "platform/record/pg_conninfo.h"
+
+#include <libpq-fe.h>
+
+#include <QStringList>
+
+namespace record {
+
+namespace {
+// A value as libpq reads it between single quotes.
+QString quoted(const char* value) {
+    QString v = QString::fromUtf8(value);
+    v.replace('\\', "\\\\").replace('\'', "\\'");
+    return '\'' + v + '\'';
+}
+} // namespace
+
+PgOptions pgConnectOptions(const std::string& conninfo, int connectTimeoutSeconds) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
+    if (!options) {
+        // libpq's message may quote the text it could not read: a password, perhaps.
+        if (error) PQfreemem(error);
+        return {{}, "クラスのサーバーの せつぞく（CONNINFO）が よめません"};
+    }
+    QStringList parts;
+    bool timeout = false, application = false, semicolon = false;
+    for (const PQconninfoOption* o = options; o->keyword; ++o) {
+        if (!o->val) continue;
+        const QString key = QString::fromUtf8(o->keyword);
+        timeout = timeout || key == "connect_timeout";
+        application = application || key == "application_name";
+        // The driver turns every ';' of its options into a space, quoted or not.
+        semicolon = semicolon || QByteArray(o->val).contains(';');
+        parts << key + '=' + quoted(o->val);
+    }
+    PQconninfoFree(options);
+    if (semicolon)
+        return {{}, "クラスのサーバーの せつぞく（CONNINFO）に「;」は つかえません"};
+    if (!timeout) parts << "connect_timeout=" + QString::number(connectTimeoutSeconds);
+    if (!application) parts << "application_name='sansu'";
+    return {parts.join(' '), {}};
+}
+
+} // namespace record
