@@ -6,33 +6,22 @@
 # its password; names with quotes, SQL and emoji are stored as text.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
-bin=/usr/lib/postgresql/15/bin
-if [ ! -x "$bin/initdb" ] || ! id postgres >/dev/null 2>&1; then
+cluster="$here/tests/server/pg_cluster.sh"
+if ! "$cluster" available; then
     echo "SKIP: PostgreSQL 15 is not installed (scripts/setup test installs it)"
     exit 77
 fi
-as_postgres=()
-[ "$(id -u)" -eq 0 ] && as_postgres=(runuser -u postgres --)
 
 tmp=$(mktemp -d)
-chmod 755 "$tmp"
-[ "$(id -u)" -eq 0 ] && chown postgres "$tmp"
 port=$((20000 + RANDOM % 20000))
 stop() {
-    "${as_postgres[@]}" "$bin/pg_ctl" -D "$tmp/data" -m immediate stop >/dev/null 2>&1
+    "$cluster" stop "$tmp"
     rm -rf "$tmp"
 }
 trap stop EXIT
-
-"${as_postgres[@]}" "$bin/initdb" -D "$tmp/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 \
-    >"$tmp/initdb.log" 2>&1 || { cat "$tmp/initdb.log"; exit 1; }
-# The owner by the socket's trust; every other role with its password.
-printf 'local all postgres trust\nlocal all all scram-sha-256\n' >"$tmp/data/pg_hba.conf"
-"${as_postgres[@]}" "$bin/pg_ctl" -D "$tmp/data" -l "$tmp/server.log" -w -t 30 \
-    -o "-k $tmp -p $port -c listen_addresses=''" start >/dev/null ||
-    { cat "$tmp/server.log"; exit 1; }
-
-owner="host=$tmp port=$port dbname=postgres user=postgres"
+"$cluster" init "$tmp" || exit 1
+owner=$("$cluster" start "$tmp" "$port") || exit 1
+latest=$(ls "$here"/server/[0-9][0-9][0-9]_*.sql | wc -l)
 passed=0 failed=0
 check() { # description, then a command that must succeed
     local what=$1
@@ -103,7 +92,27 @@ check "... the new one let in" as "$again" "SELECT 1"
 check "... and nothing else changed" \
     test "$(as "$owner" "SELECT count(*) FROM sansu.classes")|$(as "$owner" \
         "SELECT count(*) FROM sansu.results")|$(as "$owner" \
-        "SELECT max(version) FROM sansu.schema_version")" = "2|2|1"
+        "SELECT max(version) FROM sansu.schema_version")" = "2|2|$latest"
+check "each role finds its own class, and whether it teaches" \
+    test "$(as "$again" "SELECT name, teacher FROM sansu.my_class()")|$(as "$teacher_a" \
+        "SELECT name, teacher FROM sansu.my_class()")" = "2年1組|f|2年1組|t"
+
+# A server set up by the first version of the script: its rows stay, the layout is brought up.
+as "$owner" "CREATE DATABASE first" >/dev/null
+first=${owner/dbname=postgres/dbname=first}
+{ echo "CREATE SCHEMA sansu; CREATE TABLE sansu.schema_version (version integer NOT NULL);"
+  cat "$here/server/001_schema.sql"
+  echo "INSERT INTO sansu.schema_version VALUES (1);
+        INSERT INTO sansu.classes (name, pupils_role)
+            VALUES ('2年3組', 'sansu_pupils_$(printf '%s' 2年3組 | sha256sum | cut -c1-12)');
+        $(result 1 00000000-0000-0000-0000-000000000005);"
+} | PGOPTIONS='-c client_min_messages=warning' psql "$first" -X -q -v ON_ERROR_STOP=1 >/dev/null
+pupils_c=$("$here/scripts/class-server" init "$first" "2年3組" | tail -n 1)
+check "migrated from the first layout: its result kept, the layout the newest" \
+    test "$(as "$first" "SELECT count(*) FROM sansu.results")|$(as "$first" \
+        "SELECT max(version) FROM sansu.schema_version")" = "1|$latest"
+check "... and the class's pupils find it" \
+    test "$(as "$pupils_c" "SELECT name FROM sansu.my_class()")" = "2年3組"
 
 echo "class-server: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

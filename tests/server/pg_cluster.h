@@ -1,0 +1,80 @@
+// A throw-away PostgreSQL cluster for a test (tests/server/pg_cluster.sh), set up for the
+// class server with scripts/class-server, and stopped and removed when the test ends.
+#pragma once
+
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace servertest {
+
+class PgCluster {
+public:
+    static QString script() { return QStringLiteral(SOURCE_DIR "/tests/server/pg_cluster.sh"); }
+    static bool available() { return QProcess::execute(script(), {"available"}) == 0; }
+
+    PgCluster() : port_(20000 + int(QRandomGenerator::global()->bounded(20000))) {
+        ok_ = dir_.isValid() && run(script(), {"init", dir_.path()}) && start();
+    }
+    ~PgCluster() {
+        stop();
+        // The cluster's files belong to the postgres user: removed as the test's user can.
+    }
+    PgCluster(const PgCluster&) = delete;
+    PgCluster& operator=(const PgCluster&) = delete;
+
+    bool ok() const { return ok_; }
+    const std::string& owner() const { return owner_; }
+    QString folder() const { return dir_.path(); }
+    int port() const { return port_; }
+
+    bool start() {
+        std::string out;
+        if (!run(script(), {"start", dir_.path(), QString::number(port_)}, &out)) return false;
+        owner_ = out;
+        return true;
+    }
+    void stop() { run(script(), {"stop", dir_.path()}); }
+
+    // scripts/class-server's last line: the CONNINFO the computers use.
+    std::string init(const std::string& className) {
+        return classServer({"init", q(owner_), q(className)});
+    }
+    std::string addTeacher(const std::string& className, const std::string& teacher) {
+        return classServer({"add-teacher", q(owner_), q(className), q(teacher)});
+    }
+    // A query as the owner; its rows, one a line, columns split by '|'.
+    std::string sql(const std::string& query, const std::string& conninfo = {}) {
+        std::string out;
+        run("psql", {q(conninfo.empty() ? owner_ : conninfo), "-X", "-q", "-At", "-v",
+                     "ON_ERROR_STOP=1", "-c", q(query)},
+            &out);
+        return out;
+    }
+
+private:
+    static QString q(const std::string& s) { return QString::fromStdString(s); }
+    std::string classServer(const QStringList& args) {
+        std::string out;
+        if (!run(QStringLiteral(SOURCE_DIR "/scripts/class-server"), args, &out)) return {};
+        const size_t last = out.rfind('\n');
+        return last == std::string::npos ? out : out.substr(last + 1);
+    }
+    static bool run(const QString& program, const QStringList& args, std::string* out = nullptr) {
+        QProcess p;
+        p.start(program, args);
+        if (!p.waitForFinished(120000)) return false;
+        if (out) *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    QTemporaryDir dir_;
+    int port_;
+    bool ok_ = false;
+    std::string owner_;
+};
+
+} // namespace servertest
