@@ -1,6 +1,8 @@
 #include "record/record_window.h"
 
 #include "platform/forms/application.h"
+#include "record/csv.h"
+#include "record/look.h"
 #include "record/practice_sheet.h"
 #include "workbook/window_names.h"
 
@@ -15,10 +17,6 @@ using namespace forms;
 
 namespace {
 
-constexpr Color Paper = 0x00F0FFF0;
-constexpr Color ButtonBlue = 0x00FFC0C0;
-constexpr Color TitleGreen = 0x00008000;
-constexpr Color StatusRed = 0x000000C0;
 constexpr const char* Everyone = "みんな";
 constexpr const char* EveryDrill = "ぜんぶ";
 constexpr const char* NoName = "（なまえなし）";
@@ -194,9 +192,29 @@ frmRecord::frmRecord(Application& app) : Form(app, "frmRecord") {
     Label8.Click = [this](int index) { Label8_Click(index); };
 }
 
+void frmRecord::ReadClass(record::ClassReader& reader, std::string account, bool weakSpots) {
+    class_ = &reader;
+    chosenAccount_ = std::move(account);
+    weakFirst_ = weakSpots;
+}
+
+void frmRecord::ReadRecord() {
+    class_ = nullptr;
+    chosenAccount_.clear();
+    weakFirst_ = false;
+}
+
+record::Source& frmRecord::source() {
+    if (class_) return *class_;
+    return app().recorder();
+}
+
 void frmRecord::Form_Load() {
     // A result graded a moment ago is still on its way to the file: let it arrive first.
-    app().recorder().flush(std::chrono::milliseconds(500));
+    if (!class_) app().recorder().flush(std::chrono::milliseconds(500));
+    Label1.setCaption(class_ ? "クラス" : "きろく");
+    // The class server's rows are the pupils' own: the teacher reads them and erases none.
+    Command3.setEnabled(!class_);
     weakView_ = false;
     Combo3.clear();
     for (const char* period : {"こんしゅう", "こんげつ", "ぜんぶ"})
@@ -206,8 +224,21 @@ void frmRecord::Form_Load() {
     for (const char* table : {TimesTableTitle, "たしざん", "ひきざん"})
         Combo4.addItem(table);
     Combo4.setListIndex(0);
+    if (class_) {
+        // Chosen before the choosers are filled, which keep a choice that is still there.
+        names_ = {chosenAccount_};
+        Combo1.clear();
+        Combo1.addItem(Everyone);
+        Combo1.addItem(chosenAccount_);
+        Combo1.setListIndex(chosenAccount_.empty() ? 0 : 1);
+        Combo2.setListIndex(0);
+    }
     FillChoosers();
-    ShowResults();
+    if (weakFirst_) {
+        Command7_Click(); // shows the にがて view
+    } else {
+        ShowResults();
+    }
     ShowStatus();
 }
 
@@ -224,7 +255,7 @@ record::Filter frmRecord::Shown() const {
 }
 
 void frmRecord::FillChoosers() {
-    record::Recorder& store = app().recorder();
+    record::Source& store = source();
     const record::Filter before = Shown();
     names_ = store.names();
     Combo1.clear();
@@ -251,7 +282,7 @@ void frmRecord::FillChoosers() {
 }
 
 void frmRecord::ShowResults() {
-    record::Recorder& store = app().recorder();
+    record::Source& store = source();
     const record::Filter f = Shown();
     // Everyone's results: a line for each child, so one child's progress is not drawn as a
     // zigzag through another's.
@@ -288,7 +319,7 @@ void frmRecord::ShowResults() {
 }
 
 void frmRecord::ShowStatus(const std::string& news) {
-    const std::string problem = app().recorder().status();
+    const std::string problem = class_ ? class_->status() : app().recorder().status();
     Label5.setCaption(news.empty() ? problem : news);
 }
 
@@ -314,18 +345,22 @@ void frmRecord::Command1_Click() {
 }
 
 void frmRecord::Command2_Click() {
-    const std::string path = app().recorder().writeCsv(Shown(), app().documentsFolder());
+    const std::string path =
+        class_ ? writeResultsCsv(*class_, Shown(), app().documentsFolder(), "クラス")
+               : app().recorder().writeCsv(Shown(), app().documentsFolder());
     ShowStatus(path.empty() ? std::string() : "CSVを ほぞんしました: " + path);
 }
 
 void frmRecord::Command3_Click() {
+    if (class_) return;
     AskToErase(Erasing::Asking);
-    Label5.setCaption("みえている " + std::to_string(app().recorder().count(Shown())) +
+    Label5.setCaption("みえている " + std::to_string(source().count(Shown())) +
                       " こを けしますか？");
 }
 
 void frmRecord::Command5_Click() {
     AskToErase(Erasing::NotAsking);
+    if (class_) return;
     const long long erased = app().recorder().erase(Shown());
     FillChoosers();
     ShowView();
@@ -344,7 +379,7 @@ void frmRecord::AskToErase(Erasing state) {
 }
 
 void frmRecord::Command4_Click() {
-    Show(windows::Menu);
+    Show(class_ ? windows::Class : windows::Menu);
     Unload();
 }
 
@@ -396,7 +431,7 @@ void frmRecord::Combo4_Click() {
 }
 
 void frmRecord::ShowWeakSpots() {
-    facts_ = app().recorder().facts(Shown(), ShownPeriod());
+    facts_ = source().facts(Shown(), ShownPeriod());
     ShowTable();
     ShowMostMissed();
     ShowPracticeState();
@@ -448,8 +483,8 @@ void frmRecord::Label8_Click(int index) {
     const int a = first + row - 1, b = first + column - 1;
     const FactTable table = tableOf(t, facts_);
     const Cell& c = table.at(a, b);
-    const std::vector<record::Try> tries = app().recorder().tries(
-        Shown(), ShownPeriod(), cellKeys(t, a, b), cellWindows(t), TriesShown);
+    const std::vector<record::Try> tries =
+        source().tries(Shown(), ShownPeriod(), cellKeys(t, a, b), cellWindows(t), TriesShown);
     Label9.setCaption(cellName(t, a, b) + "  " + triesText(c.Tries, c.Missed));
     List2.clear();
     const bool everyone = Shown().Who == record::Filter::Names::Everyone;
@@ -479,7 +514,7 @@ void frmRecord::ShowMostMissed() {
     for (const std::vector<record::Fact>& list : worst)
         for (const record::Fact& f : list)
             for (const record::Try& t :
-                 app().recorder().tries(Shown(), ShownPeriod(), {f.Key}, {f.Window}, 3))
+                 source().tries(Shown(), ShownPeriod(), {f.Key}, {f.Window}, 3))
                 typed[{f.Window, f.Key}].push_back(
                     typedText(t.Of) + (t.Of.Mark == record::Verdict::Right ? "○" : "×"));
 
@@ -536,8 +571,7 @@ std::optional<forms::Document> frmRecord::PracticeSheet() {
     std::vector<record::Try> last;
     for (const record::Fact& f : facts_)
         if (f.Missed >= 2 && onPracticeSheet(f, kind))
-            for (record::Try& t :
-                 app().recorder().tries(Shown(), ShownPeriod(), {f.Key}, {f.Window}, 2))
+            for (record::Try& t : source().tries(Shown(), ShownPeriod(), {f.Key}, {f.Window}, 2))
                 last.push_back(std::move(t));
     std::stable_sort(last.begin(), last.end(),
                      [](const record::Try& x, const record::Try& y) { return x.When > y.When; });

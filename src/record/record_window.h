@@ -8,11 +8,16 @@
 // the 九九 (or of the one-digit additions or subtractions), each cell shaded by its share of
 // misses and showing its tries; a cell's last tries beside it; each drill's most missed
 // problems below. From there "れんしゅうプリント" prints a practice sheet of the worst ones.
+//
+// It reads this computer's record, or on a teacher's computer the class on the class server
+// (ReadClass): then the names are the pupils' computer accounts, nothing can be erased, and
+// "とじる" goes back to the class view.
 #pragma once
 
 #include "platform/forms/chart.h"
 #include "platform/forms/form.h"
 #include "platform/forms/lists.h"
+#include "platform/record/class_server.h"
 #include "platform/record/recorder.h"
 #include "record/weak_spots.h"
 
@@ -89,7 +94,14 @@ public:
     // The results the choosers select.
     record::Filter Shown() const;
 
+    // From the next load on: the class (an account chosen, or everyone when it is empty; the
+    // にがて view first when asked), or again this computer's record.
+    void ReadClass(record::ClassReader& reader, std::string account, bool weakSpots);
+    void ReadRecord();
+    bool readingClass() const { return class_ != nullptr; }
+
 private:
+    record::Source& source();
     void FillChoosers();
     void ShowResults();
     void ShowStatus(const std::string& news = {});
@@ -107,7 +119,10 @@ private:
     std::vector<std::string> windows_; // Combo2's items after "ぜんぶ"
     std::vector<std::string> titles_;  // their titles
     bool weakView_ = false;
-    std::vector<record::Fact> facts_; // what the にがて view shows, read once per change
+    std::vector<record::Fact> facts_;      // what the にがて view shows, read once per change
+    record::ClassReader* class_ = nullptr; // the class read instead of the record
+    std::string chosenAccount_;            // chosen at the next load, over the class
+    bool weakFirst_ = false;               // the にがて view at the next load
 };
 
 // A line of the list for one result.
