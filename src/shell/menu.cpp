@@ -1,6 +1,8 @@
 #include "shell/menu.h"
 
 #include "platform/forms/application.h"
+#include "platform/record/class_server.h"
+#include "platform/record/recorder.h"
 #include "platform/value/value.h"
 #include "workbook/window_names.h"
 
@@ -184,9 +186,12 @@ void Form1::Command3_Click() {
 }
 
 void Form1::Command4_Click() {
-    // Opened afresh each time, so results graded since it was last opened are there.
-    if (Form* record = app().form(windows::Record); record && record->loaded()) record->Unload();
-    Show(windows::Record);
+    // A teacher's computer shows its class, any other its own record. Opened afresh each
+    // time, so results graded since it was last opened are there.
+    const bool teacher = app().recorder().classRole() == record::ClassRole::Teacher;
+    const std::string_view shown = teacher ? windows::Class : windows::Record;
+    if (Form* w = app().form(shown); w && w->loaded()) w->Unload();
+    Show(shown);
 }
 
 void Form1::Image1_Click() {

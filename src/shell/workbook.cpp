@@ -39,6 +39,10 @@ void registerWindows(forms::Application& app) {
     app.registerForm(std::string(Record), [](forms::Application& a) {
         return forms::formFromModule(a, "record", "sansu_make_record_window");
     });
+    // So does the teacher's class view, from the same module.
+    app.registerForm(std::string(Class), [](forms::Application& a) {
+        return forms::formFromModule(a, "record", "sansu_make_class_window");
+    });
 }
 
 std::vector<std::string> unregisteredWindows(const forms::Application& app) {

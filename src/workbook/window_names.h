@@ -22,10 +22,12 @@ inline constexpr std::string_view WordProblems = "Form10";
 inline constexpr std::string_view DoublingHalving = "Form11";
 inline constexpr std::string_view Guide = "Form12";
 inline constexpr std::string_view Record = "frmRecord"; // the learning record
+inline constexpr std::string_view Class = "frmClass";   // a teacher's view of the class
 
-inline constexpr std::array All{
-    Splash,   Menu,         FigureDrill,       TimesTable, Addition,     Subtraction,
-    Elevator, HundredCells, HundredTimesTable, Clock,      WordProblems, DoublingHalving,
-    Guide,    Record};
+inline constexpr std::array All{Splash,     Menu,         FigureDrill,
+                                TimesTable, Addition,     Subtraction,
+                                Elevator,   HundredCells, HundredTimesTable,
+                                Clock,      WordProblems, DoublingHalving,
+                                Guide,      Record,       Class};
 
 } // namespace windows
