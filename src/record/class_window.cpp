@@ -22,7 +22,7 @@ constexpr Color StuckBack = 0x00D8D8FF; // a light red, the "！" itself in the 
 constexpr Color Untouched = White;
 constexpr int TableLeft = 240, HeaderTop = 960, HeaderHeight = 480, RowTop = 1440;
 constexpr int RowHeight = 270;
-constexpr int PupilWidth = 2640, DrillWidth = 720, NoteWidth = 2040;
+constexpr int PupilWidth = 2280, DrillWidth = 860, NoteWidth = 3040;
 
 int columnLeft(int column) {
     if (column == 0) return TableLeft;
@@ -67,8 +67,9 @@ std::string clockNow() {
 } // namespace
 
 std::string CellText(const record::BoardCell& c) {
+    // The percent sign is in the legend: "12 100%↑" would not fit a cell.
     return std::to_string(c.ThisWeek) + " " +
-           std::to_string(percentOf(c.LatestScore, c.LatestFull)) + "%" + arrow(c.Trend);
+           std::to_string(percentOf(c.LatestScore, c.LatestFull)) + arrow(c.Trend);
 }
 
 std::string PupilText(const record::BoardRow& r) {
@@ -91,17 +92,17 @@ std::string StuckText(const record::BoardRow& r, const std::vector<record::Drill
 }
 
 frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
-    window({.Caption = "クラス", .ClientWidth = 12360, .ClientHeight = 8280, .BackColor = Paper});
+    window({.Caption = "クラス", .ClientWidth = 14400, .ClientHeight = 8280, .BackColor = Paper});
 
     Label1.layout({.Caption = "クラス",
-                   .At = {240, 120, 11880, 435},
+                   .At = {240, 120, 13920, 435},
                    .Font = Gothic(16, Bold),
                    .BackColor = Paper,
                    .ForeColor = TitleGreen});
     Label2.layout({.Caption = "ますの みかた: こんしゅうの まいすう  さいごの てんすう（％）  "
                               "まえの 2まいより ↑ よい → おなじ ↓ わるい。"
                               "なまえを おすと その こどもの きろくが でます。",
-                   .At = {240, 630, 11880, 270},
+                   .At = {240, 630, 13920, 270},
                    .Font = Gothic(9),
                    .BackColor = Paper});
     for (int column = 0; column < Across; ++column)
@@ -121,7 +122,7 @@ frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
             Label4.add(row * Across + column,
                        LabelProps{.At = {columnLeft(column), RowTop + row * RowHeight,
                                          columnWidth(column), RowHeight},
-                                  .Font = Gothic(column == NoteColumn ? 8 : 9),
+                                  .Font = Gothic(column == 0 ? 9 : 8),
                                   .BackColor = Untouched,
                                   .ForeColor = column == NoteColumn ? StatusRed : Black,
                                   .Alignment = column == 0 || column == NoteColumn ? Align::Left
@@ -132,15 +133,15 @@ frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
     Command5.layout(button("▲ まえ", 240, below, 1095));
     Command6.layout(button("▼ つぎ", 1440, below, 1095));
     Label5.layout({.At = {2640, below + 60, 6000, 300}, .Font = Gothic(9), .BackColor = Paper});
-    Label6.layout({.At = {240, below + 450, 11880, 300},
+    Label6.layout({.At = {240, below + 450, 13920, 300},
                    .Font = Gothic(9),
                    .BackColor = Paper,
                    .ForeColor = StatusRed});
     const int buttons = below + 840;
     Command1.layout(button("いんさつ", 240, buttons, 1095));
     Command2.layout(button("CSVでほぞん", 1440, buttons, 1335));
-    Command3.layout(button("にがて", 9720, buttons, 1095));
-    Command4.layout(button("とじる", 11025, buttons, 1095));
+    Command3.layout(button("にがて", 11760, buttons, 1095));
+    Command4.layout(button("とじる", 13065, buttons, 1095));
 
     Command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };

@@ -76,7 +76,8 @@ private:
     std::shared_ptr<frmClass*> self_ = std::make_shared<frmClass*>(this);
 };
 
-// A cell as the table shows it: "3 90%↑" (sheets this week, the latest score, the trend).
+// A cell as the table shows it: "3 90↑" (sheets this week, the latest score in percent, the
+// trend).
 std::string CellText(const record::BoardCell& c);
 // A pupil as the table names it: "pupil07（はなこ・ハナコ）".
 std::string PupilText(const record::BoardRow& r);
