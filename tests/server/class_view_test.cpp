@@ -1,0 +1,409 @@
+// The teacher's class view against a throw-away PostgreSQL cluster (skipped without one): the
+// table's counts, latest scores, trends and stuck pupils over results with chosen times; the
+// record window's reads by account over the class; nothing erased; only the teacher's own
+// class; a result added by another connection reaching an open view through the server's
+// news; a server that cannot be reached said in one line without the password.
+#include "drills/snapshots.h"
+#include "platform/forms/module.h"
+#include "platform/record/class_server.h"
+#include "platform/record/store.h"
+#include "record/class_window.h"
+#include "record/record_fixture.h"
+#include "record/record_window.h"
+#include "server/pg_cluster.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSqlError>
+
+#include <map>
+#include <memory>
+
+using namespace recordtest;
+using records::frmClass;
+using records::frmRecord;
+
+namespace {
+
+// The class server's cluster, started once for the suite: class A with its teacher, class B
+// beside it.
+struct Server {
+    servertest::PgCluster cluster;
+    std::string teacherA, pupilsA;
+    int classA = 0, classB = 0;
+};
+Server* server = nullptr;
+
+// A statement as the database owner, on a connection of the test's own.
+class Owner {
+public:
+    explicit Owner(const std::string& conninfo)
+        : name_("owner-" + QString::number(quintptr(this), 16)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name_);
+        db.setConnectOptions(QString::fromStdString(conninfo));
+        db.open();
+    }
+    ~Owner() {
+        QSqlDatabase::database(name_, false).close();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    QString exec(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        if (!q.exec(sql)) return "failed: " + q.lastError().text();
+        return q.next() ? q.value(0).toString() : QString();
+    }
+
+private:
+    QString name_;
+};
+
+// One result (with a problem per right and per missed answer when asked) graded `ago` before
+// the server's now, e.g. "3 minutes", or at an SQL time.
+struct Sheet {
+    int Class;
+    std::string Account, Name, Drill, Title;
+    int Score, Full;
+    std::string At; // SQL: a time
+    int Seconds = 60;
+    int Right = 0, Missed = 0; // problems "7×8"
+};
+QString insert(const Sheet& s) {
+    const QString at = QString::fromStdString(s.At);
+    const QString result =
+        QString("INSERT INTO sansu.results (id, class_id, account, name, at, "
+                "drill, title, exercise, level, score, full_score, seconds) "
+                "VALUES (gen_random_uuid(), %1, '%2', '%3', %4, '%5', '%6', "
+                "'', '', %7, %8, %9)")
+            .arg(s.Class)
+            .arg(QString::fromStdString(s.Account), QString::fromStdString(s.Name), at,
+                 QString::fromStdString(s.Drill), QString::fromStdString(s.Title))
+            .arg(s.Score)
+            .arg(s.Full)
+            .arg(s.Seconds);
+    // A role that adds rows and reads none (the pupils') cannot have the id returned.
+    if (s.Right + s.Missed == 0) return result;
+    const QString sql =
+        "WITH r AS (" + result + " RETURNING id) " +
+        QString("INSERT INTO sansu.problems SELECT r.id, n, %1, '7×8', "
+                "CASE WHEN n < %2 THEN '56' ELSE '54' END, '56', CASE WHEN n < %2 THEN 0 ELSE "
+                "1 END FROM r, generate_series(0, %3 - 1) n")
+            .arg(s.Class)
+            .arg(s.Right)
+            .arg(s.Right + s.Missed);
+    return sql;
+}
+
+const std::string ago(const std::string& interval) {
+    return "now() - interval '" + interval + "'";
+}
+const std::string LastWeek = "date_trunc('week', now()) - interval '1 day'";
+
+// The fixture of results: each pupil shows one thing the table must say.
+const std::vector<Sheet>& sheets(int a, int b) {
+    static const std::vector<Sheet> all{
+        // pupil01: たし算 up against the mean of the two before, one sheet of last week.
+        {a, "pupil01", "はなこ", "Form4", "たし算", 50, 100, LastWeek, 60, 5, 5},
+        {a, "pupil01", "はなこ", "Form4", "たし算", 90, 100, ago("3 minutes"), 60, 9, 1},
+        {a, "pupil01", "ハナコ", "Form4", "たし算", 80, 100, ago("2 minutes"), 60, 8, 2},
+        {a, "pupil01", "はなこ", "Form4", "たし算", 95, 100, ago("1 minute")},
+        // … and エレベーター level with them (60 %, against 40 % and 80 %): not stuck at 60 %.
+        {a, "pupil01", "はなこ", "Form6", "エレベーター", 40, 50, ago("6 minutes")},
+        {a, "pupil01", "はなこ", "Form6", "エレベーター", 20, 50, ago("5 minutes")},
+        {a, "pupil01", "はなこ", "Form6", "エレベーター", 30, 50, ago("4 minutes")},
+        // pupil02: the last three under 60 %, going down.
+        {a, "pupil02", "たろう", "Form4", "たし算", 59, 100, ago("9 minutes")},
+        {a, "pupil02", "たろう", "Form4", "たし算", 55, 100, ago("8 minutes")},
+        {a, "pupil02", "たろう", "Form4", "たし算", 50, 100, ago("7 minutes"), 60, 0, 4},
+        // pupil03: nothing right since a sheet begun seven minutes ago.
+        {a, "pupil03", "じろう", "Form4", "たし算", 0, 100, ago("6 minutes"), 60},
+        {a, "pupil03", "じろう", "Form4", "たし算", 0, 100, ago("1 minute"), 60},
+        // pupil04: nothing right, but only for three minutes.
+        {a, "pupil04", "", "Form4", "たし算", 0, 100, ago("2 minutes"), 60},
+        // pupil05: nothing right for a while, then a right answer.
+        {a, "pupil05", "ごろう", "Form4", "たし算", 0, 100, ago("10 minutes"), 60},
+        {a, "pupil05", "ごろう", "Form4", "たし算", 10, 100, ago("1 minute"), 60},
+        // Another class's pupil, stuck too: not the teacher's.
+        {b, "pupil99", "よそ", "Form4", "たし算", 0, 100, ago("9 minutes"), 60},
+    };
+    return all;
+}
+
+class ClassView : public RecordFixture {
+protected:
+    static void SetUpTestSuite() {
+        if (!servertest::PgCluster::available()) return; // each test skips
+        server = new Server;
+        if (!server->cluster.ok()) return;
+        server->pupilsA = server->cluster.init("2年1組");
+        server->cluster.init("2年2組");
+        server->teacherA = server->cluster.addTeacher("2年1組", "やまだ 先生");
+        Owner owner(server->cluster.owner());
+        server->classA = owner.exec("SELECT id FROM sansu.classes WHERE name = '2年1組'").toInt();
+        server->classB = owner.exec("SELECT id FROM sansu.classes WHERE name = '2年2組'").toInt();
+        for (const Sheet& s : sheets(server->classA, server->classB))
+            EXPECT_EQ(owner.exec(insert(s)), "");
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        if (!server) GTEST_SKIP() << "PostgreSQL is not installed (scripts/setup test installs it)";
+        ASSERT_TRUE(server->cluster.ok()) << "the throw-away cluster did not start";
+        app.registerForm<frmRecord>("frmRecord");
+        app.registerForm<frmClass>("frmClass");
+        reader = makeReader(server->teacherA);
+        ASSERT_TRUE(reader);
+        std::string why;
+        ASSERT_TRUE(reader->connect(&why)) << why;
+    }
+    static std::unique_ptr<record::ClassReader> makeReader(const std::string& conninfo) {
+        std::string error;
+        auto make = reinterpret_cast<record::MakeClassReader>(
+            forms::moduleFunction(record::StoreModule, record::MakeClassReaderFunction, &error));
+        EXPECT_TRUE(make) << error;
+        return std::unique_ptr<record::ClassReader>(make ? make(conninfo) : nullptr);
+    }
+    frmClass& view() {
+        app.get<frmClass>("frmClass").ReadFrom(*reader);
+        return open<frmClass>("frmClass");
+    }
+    static const record::BoardCell* cell(const record::Board& b, const std::string& account,
+                                         const std::string& drill) {
+        for (const record::BoardRow& r : b.Rows)
+            if (r.Account == account)
+                for (const record::BoardCell& c : r.Cells)
+                    if (c.Window == drill) return &c;
+        return nullptr;
+    }
+    static const record::BoardRow* row(const record::Board& b, const std::string& account) {
+        for (const record::BoardRow& r : b.Rows)
+            if (r.Account == account) return &r;
+        return nullptr;
+    }
+
+    std::unique_ptr<record::ClassReader> reader;
+};
+
+TEST_F(ClassView, TheTableCountsEachPupilsSheetsAndSaysWhoIsStuck) {
+    EXPECT_EQ(reader->role(), record::ClassRole::Teacher);
+    const record::Board b = reader->board();
+    EXPECT_EQ(b.ClassName, "2年1組");
+    std::vector<std::string> accounts;
+    for (const record::BoardRow& r : b.Rows)
+        accounts.push_back(r.Account);
+    EXPECT_EQ(accounts,
+              (std::vector<std::string>{"pupil01", "pupil02", "pupil03", "pupil04", "pupil05"}));
+    ASSERT_EQ(b.Drills.size(), 2u);
+    EXPECT_EQ(b.Drills[0].Window, "Form4");
+    EXPECT_EQ(b.Drills[1].Title, "エレベーター");
+
+    struct Case {
+        std::string Account, Drill;
+        int ThisWeek, Sheets, Latest, Full, Trend;
+        bool Stuck;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"pupil01", "Form4", 3, 4, 95, 100, +1, false},
+             {"pupil01", "Form6", 3, 3, 30, 50, 0, false}, // 60 % is not under 60 %
+             {"pupil02", "Form4", 3, 3, 50, 100, -1, true},
+             {"pupil03", "Form4", 2, 2, 0, 100, 0, false}, // two sheets are not three
+             {"pupil05", "Form4", 2, 2, 10, 100, +1, false},
+         }) {
+        SCOPED_TRACE(c.Account + " " + c.Drill);
+        const record::BoardCell* got = cell(b, c.Account, c.Drill);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->ThisWeek, c.ThisWeek);
+        EXPECT_EQ(got->Sheets, c.Sheets);
+        EXPECT_EQ(got->LatestScore, c.Latest);
+        EXPECT_EQ(got->LatestFull, c.Full);
+        EXPECT_EQ(got->Trend, c.Trend);
+        EXPECT_EQ(got->Stuck, c.Stuck);
+    }
+    std::map<std::string, bool> noRight;
+    for (const record::BoardRow& r : b.Rows)
+        noRight[r.Account] = r.NoRightAnswer;
+    EXPECT_EQ(noRight, (std::map<std::string, bool>{{"pupil01", false},
+                                                    {"pupil02", false},
+                                                    {"pupil03", true},
+                                                    {"pupil04", false},
+                                                    {"pupil05", false}}));
+    EXPECT_EQ(row(b, "pupil01")->Names, (std::vector<std::string>{"はなこ", "ハナコ"}));
+
+    // The view says the same: names, cells and why a pupil is marked.
+    frmClass& w = view();
+    EXPECT_EQ(w.Label1.caption(), "クラス　2年1組");
+    EXPECT_EQ(w.Label4[0].caption(), "pupil01（はなこ・ハナコ）");
+    EXPECT_EQ(w.Label4[1].caption(), "3 95↑");
+    EXPECT_EQ(w.Label4[2].caption(), "3 60→");
+    EXPECT_EQ(w.Label4[frmClass::Across].caption(), "！pupil02（たろう）");
+    EXPECT_EQ(w.Label4[frmClass::Across + frmClass::NoteColumn].caption(),
+              "！ たし算 さいごの 3まい 60てん みまん");
+    EXPECT_EQ(w.Label4[2 * frmClass::Across + frmClass::NoteColumn].caption(),
+              "！ 5ふん せいかい なし");
+    EXPECT_EQ(w.Label4[3 * frmClass::Across].caption(), "pupil04");
+    EXPECT_FALSE(w.Label4[5 * frmClass::Across].visible());
+}
+
+TEST_F(ClassView, ReadsByAccountLikeTheRecordAndErasesNothing) {
+    EXPECT_EQ(reader->names(),
+              (std::vector<std::string>{"pupil01", "pupil02", "pupil03", "pupil04", "pupil05"}));
+    record::Filter one{.Who = record::Filter::Names::One, .Name = "pupil01"};
+    EXPECT_EQ(reader->count(one), 7);
+    const std::vector<record::Entry> latest = reader->latest(one, 2);
+    ASSERT_EQ(latest.size(), 2u);
+    EXPECT_EQ(latest[0].Of.Window, "Form4");
+    EXPECT_EQ(latest[0].Of.Name, "はなこ"); // the typed name, not the account
+    EXPECT_EQ(latest[1].Of.Name, "ハナコ");
+    EXPECT_EQ(latest[0].When.size(), 19u);
+
+    // The problems of the sheets: 7×8 tried 20 times this week by pupil01 (three missed), 30
+    // times in all; 4 times by pupil02, all missed.
+    struct Case {
+        record::Filter F;
+        record::Period P;
+        int Tries, Missed;
+    };
+    record::Filter two{.Who = record::Filter::Names::One, .Name = "pupil02"};
+    for (const Case& c : std::vector<Case>{{one, record::Period::ThisWeek, 20, 3},
+                                           {one, record::Period::Everything, 30, 8},
+                                           {two, record::Period::Everything, 4, 4},
+                                           {{}, record::Period::ThisWeek, 24, 7}}) {
+        SCOPED_TRACE(c.Tries);
+        const std::vector<record::Fact> facts = reader->facts(c.F, c.P);
+        ASSERT_EQ(facts.size(), 1u);
+        EXPECT_EQ(facts[0].Key, "7×8");
+        EXPECT_EQ(facts[0].Tries, c.Tries);
+        EXPECT_EQ(facts[0].Missed, c.Missed);
+    }
+    const std::vector<record::Try> tries =
+        reader->tries(two, record::Period::Everything, {"7×8"}, {"Form4"}, 3);
+    ASSERT_EQ(tries.size(), 3u);
+    EXPECT_EQ(tries[0].Name, "たろう");
+    EXPECT_EQ(tries[0].Of.Typed, "54");
+    EXPECT_EQ(reader->problems(two).size(), 4u);
+
+    EXPECT_EQ(reader->erase(one), -1);
+    EXPECT_EQ(reader->count(one), 7);
+}
+
+TEST_F(ClassView, ThePupilsRoleReadsNothingAndAnUnreachableServerSaysSoWithoutThePassword) {
+    const auto pupils = makeReader(server->pupilsA);
+    std::string why;
+    pupils->connect(&why);
+    EXPECT_EQ(pupils->role(), record::ClassRole::Pupils);
+    EXPECT_TRUE(pupils->board().Rows.empty());
+
+    const std::string secret = server->teacherA.substr(server->teacherA.find("password=") + 9);
+    struct Case {
+        std::string What, Conninfo;
+    };
+    std::string nothingListens = server->teacherA;
+    const size_t port = nothingListens.find("port=") + 5;
+    nothingListens.replace(port, nothingListens.find(' ', port) - port, "1");
+    std::string wrongPassword = server->teacherA;
+    wrongPassword.replace(wrongPassword.find("password=") + 9, 4, "nope");
+    for (const Case& c : std::vector<Case>{
+             {"nothing listens", nothingListens},
+             {"a wrong password", wrongPassword},
+         }) {
+        SCOPED_TRACE(c.What);
+        const auto down = makeReader(c.Conninfo);
+        std::string reason;
+        EXPECT_FALSE(down->connect(&reason));
+        EXPECT_EQ(reason.rfind("クラスのサーバー", 0), 0u) << reason;
+        EXPECT_EQ(down->status(), reason);
+        EXPECT_EQ(reason.find(secret.substr(0, 12)), std::string::npos) << reason;
+        EXPECT_EQ(reason.find("nope"), std::string::npos) << reason;
+        // Reads after a failed connection answer at once, with nothing.
+        EXPECT_TRUE(down->names().empty());
+        EXPECT_TRUE(down->board().Rows.empty());
+    }
+}
+
+TEST_F(ClassView, ARecordWindowOverTheClassShowsTheChosenPupilAndErasesNothing) {
+    frmClass& w = view();
+    w.Label4_Click(1 * frmClass::Across + 3); // a cell of pupil02's row
+    frmRecord& r = app.get<frmRecord>("frmRecord");
+    ASSERT_TRUE(r.loaded());
+    EXPECT_TRUE(r.readingClass());
+    EXPECT_EQ(r.Combo1.text(), "pupil02");
+    EXPECT_EQ(r.List1.listCount(), 3);
+    EXPECT_NE(r.List1.itemText(0).find("たろう"), std::string::npos) << r.List1.itemText(0);
+    EXPECT_FALSE(r.Command3.enabled());
+    r.Command3_Click();
+    r.Command5_Click();
+    EXPECT_EQ(reader->count({}), 15);
+
+    // "にがて": the whole class's table.
+    r.Command4_Click();
+    EXPECT_TRUE(app.isLoaded("frmClass"));
+    w.Command3_Click();
+    ASSERT_TRUE(r.loaded());
+    EXPECT_TRUE(r.showingWeakSpots());
+    EXPECT_EQ(r.Combo1.listIndex(), 0);
+    ASSERT_GE(r.List3.listCount(), 1);
+    EXPECT_NE(r.List3.itemText(0).find("7×8  34かい 12かい まちがい"), std::string::npos)
+        << r.List3.itemText(0);
+}
+
+TEST_F(ClassView, AResultAddedElsewhereReachesTheOpenViewThroughTheServersNews) {
+    frmClass& w = view();
+    ASSERT_EQ(w.board().Rows.size(), 5u);
+    // The pupils' own role adds it, on a connection of its own, as a pupil's computer does.
+    {
+        Owner pupils(server->pupilsA);
+        Sheet s{server->classA, "pupil06", "ろくこ", "Form4", "たし算", 100, 100, "now()"};
+        ASSERT_EQ(pupils.exec(insert(s)), "");
+    }
+    QDeadlineTimer within(5000);
+    while (w.board().Rows.size() < 6 && !within.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    ASSERT_EQ(w.board().Rows.size(), 6u);
+    EXPECT_EQ(w.Label4[5 * frmClass::Across].caption(), "pupil06（ろくこ）");
+    Owner owner(server->cluster.owner());
+    owner.exec("DELETE FROM sansu.results WHERE account = 'pupil06'");
+}
+
+} // namespace
+
+namespace {
+
+// The view with a class of forty pupils, for a person to look at (scale 2 by QT_SCALE_FACTOR).
+class ClassViewSnapshots : public drilltest::Snapshots<ClassView> {};
+
+TEST_F(ClassViewSnapshots, FortyPupils) {
+    Owner owner(server->cluster.owner());
+    const char* drills[][2] = {{"Form2", "ずけいの 九九"},   {"Form3", "九九"},
+                               {"Form4", "たし算"},          {"Form5", "ひき算"},
+                               {"Form6", "エレベーター"},    {"Form7", "百ます たし算"},
+                               {"Form8", "百ます 九九"},     {"Form9", "とけい"},
+                               {"Form10", "ぶんしょうだい"}, {"Form11", "ばいと はんぶん"}};
+    for (int p = 10; p < 45; ++p)
+        for (int d = 0; d < 10; ++d) {
+            if ((p + d) % 3 == 0) continue;
+            Sheet s{server->classA,
+                    "pupil" + std::to_string(p),
+                    "なまえ" + std::to_string(p),
+                    drills[d][0],
+                    drills[d][1],
+                    (p * 7 + d * 13) % 101,
+                    100,
+                    ago(std::to_string(p + d) + " minutes")};
+            ASSERT_EQ(owner.exec(insert(s)), "");
+        }
+    for (int n = 0; n < 11; ++n) { // the widest cell: "12 100↑"
+        Sheet s{server->classA,  "pupil10", "なまえ10", "Form2",
+                "ずけいの 九九", 100,       100,        ago(std::to_string(n) + " seconds")};
+        ASSERT_EQ(owner.exec(insert(s)), "");
+    }
+    frmClass& w = view();
+    ASSERT_EQ(w.board().Rows.size(), 40u);
+    save(w, "40");
+    w.Command6_Click();
+    EXPECT_EQ(w.Label5.caption(), "21〜40にんめ（40にん）");
+    save(w, "40-page2");
+    owner.exec("DELETE FROM sansu.results WHERE account >= 'pupil10' AND account < 'pupil99'");
+}
+
+} // namespace
