@@ -187,8 +187,12 @@ void Form1::Command3_Click() {
 
 void Form1::Command4_Click() {
     // A teacher's computer shows its class, any other its own record. Opened afresh each
-    // time, so results graded since it was last opened are there.
-    const bool teacher = app().recorder().classRole() == record::ClassRole::Teacher;
+    // time, so results graded since it was last opened are there. With a class server whose
+    // answer has not come yet, the class's reader asks it (a bounded wait, once).
+    record::Recorder& recorder = app().recorder();
+    if (recorder.hasClassServer() && recorder.classRole() == record::ClassRole::Unknown)
+        recorder.classReader();
+    const bool teacher = recorder.classRole() == record::ClassRole::Teacher;
     const std::string_view shown = teacher ? windows::Class : windows::Record;
     if (Form* w = app().form(shown); w && w->loaded()) w->Unload();
     Show(shown);

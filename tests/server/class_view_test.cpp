@@ -11,6 +11,9 @@
 #include "record/record_fixture.h"
 #include "record/record_window.h"
 #include "server/pg_cluster.h"
+#include "shell/menu.h"
+#include "shell/workbook.h"
+#include "workbook/window_names.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -404,6 +407,37 @@ TEST_F(ClassViewSnapshots, FortyPupils) {
     EXPECT_EQ(w.Label5.caption(), "21〜40にんめ（40にん）");
     save(w, "40-page2");
     owner.exec("DELETE FROM sansu.results WHERE account >= 'pupil10' AND account < 'pupil99'");
+}
+
+} // namespace
+
+namespace {
+
+// The menu's "きろく" in a program started with a CONNINFO: the class for its teacher, the
+// computer's own record for the pupils'.
+TEST_F(ClassView, TheMenuOpensTheClassForItsTeacherAndTheRecordForThePupils) {
+    struct Case {
+        std::string Who, Conninfo;
+        std::string_view Opens, NotOpened;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"teacher", server->teacherA, windows::Class, windows::Record},
+             {"pupils", server->pupilsA, windows::Record, windows::Class},
+         }) {
+        SCOPED_TRACE(c.Who);
+        QTemporaryDir folder;
+        forms::Application program{forms::ClockMode::Virtual};
+        shell::registerWindows(program);
+        program.recorder().open(folder.path().toStdString());
+        program.recorder().connectClass(c.Conninfo);
+        program.show(windows::Menu);
+        program.get<shell::Form1>(windows::Menu).Command4.click();
+        EXPECT_TRUE(program.isLoaded(c.Opens));
+        EXPECT_FALSE(program.isLoaded(c.NotOpened));
+        if (c.Opens == windows::Class)
+            EXPECT_EQ(program.get<frmClass>(windows::Class).board().Rows.size(), 5u);
+        program.end();
+    }
 }
 
 } // namespace
