@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QSqlError>
 
 #include <map>
@@ -185,6 +186,19 @@ protected:
         return nullptr;
     }
 
+    // The lines of the CSV a status line says was saved ("CSVを ほぞんしました: PATH").
+    static QStringList savedCsv(const std::string& status) {
+        const std::string saved = "CSVを ほぞんしました: ";
+        EXPECT_EQ(status.rfind(saved, 0), 0u) << status;
+        QFile file(QString::fromStdString(status.substr(saved.size())));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    }
+    std::string latestOf(const std::string& account) {
+        const auto e = reader->latest({.Who = record::Filter::Names::One, .Name = account}, 1);
+        return e.empty() ? std::string() : e[0].When;
+    }
+
     std::unique_ptr<record::ClassReader> reader;
 };
 
@@ -246,6 +260,13 @@ TEST_F(ClassView, TheTableCountsEachPupilsSheetsAndSaysWhoIsStuck) {
               "！ 5ふん せいかい なし");
     EXPECT_EQ(w.Label4[3 * frmClass::Across].caption(), "pupil04");
     EXPECT_FALSE(w.Label4[5 * frmClass::Across].visible());
+
+    // The table as CSV: a line per pupil and drill, in UTF-8 with a byte-order mark.
+    w.Command2_Click();
+    const QStringList lines = savedCsv(w.Label6.caption());
+    ASSERT_EQ(lines.size(), 1 + 6);
+    EXPECT_EQ(lines[0], QString("\uFEFF") + records::ClassCsvHeader);
+    EXPECT_EQ(lines[3], "pupil02,たろう,たし算,3,3,50,100,↓,たし算 さいごの 3まい 60てん みまん");
 }
 
 TEST_F(ClassView, ReadsByAccountLikeTheRecordAndErasesNothing) {
@@ -334,6 +355,11 @@ TEST_F(ClassView, ARecordWindowOverTheClassShowsTheChosenPupilAndErasesNothing) 
     EXPECT_EQ(r.List1.listCount(), 3);
     EXPECT_NE(r.List1.itemText(0).find("たろう"), std::string::npos) << r.List1.itemText(0);
     EXPECT_FALSE(r.Command3.enabled());
+    r.Command2_Click(); // the shown results as CSV, as this computer's record writes them
+    const QStringList lines = savedCsv(r.Label5.caption());
+    ASSERT_EQ(lines.size(), 1 + 3);
+    EXPECT_TRUE(lines[3].startsWith(QString::fromStdString(latestOf("pupil02")) + ",Form4,たし算"))
+        << lines[3].toStdString();
     r.Command3_Click();
     r.Command5_Click();
     EXPECT_EQ(reader->count({}), 15);

@@ -124,6 +124,8 @@ QStringList secretsOf(const std::string& conninfo) {
     return out;
 }
 
+// One teacher's class, over a connection of its own on the event thread. It reads and
+// listens; it writes nothing, keeps no rows between reads, and never shows its CONNINFO.
 class PgClassReader final : public ClassReader {
 public:
     explicit PgClassReader(std::string conninfo)
