@@ -156,10 +156,14 @@ TEST_F(Recording, AnOlderFileIsBroughtUpToDateKeepingItsRows) {
     EXPECT_EQ(store().count({}), 2);
     EXPECT_EQ(store().names(), (std::vector<std::string>{"", "じろう"}));
     RawFile raw(file());
-    EXPECT_EQ(raw.one("PRAGMA user_version"), "3");
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "4");
     EXPECT_EQ(raw.one("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE "
                       "'results_by_%'"),
-              "3");
+              "4");
+    // Each result, the old one too, has an id of its own for the class server, not sent yet.
+    EXPECT_EQ(raw.one("SELECT count(DISTINCT uid) || ' ' || sum(sent) || ' ' || min(length(uid)) "
+                      "FROM results"),
+              "2 0 36");
     // The old result has no problems; new ones keep theirs.
     EXPECT_EQ(raw.one("SELECT count(*) FROM problems"), "0");
     store().add({.Window = "Form4", .Problems = {{"11+1", "12", "12", record::Verdict::Right}}});
