@@ -99,7 +99,7 @@ TEST_F(Recording, GradedSheetsBecomeRowsWithEveryField) {
     // On disk: write-ahead logging and the newest schema.
     RawFile raw(file());
     EXPECT_EQ(raw.one("PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(raw.one("PRAGMA user_version"), "3");
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "4");
     EXPECT_EQ(raw.one("SELECT count(*) FROM results"), "3");
 }
 
@@ -268,7 +268,8 @@ TEST_F(Recording, AFileHeldByAnotherCopyKeepsResultsUntilItIsFree) {
     ASSERT_TRUE(store().flush(Settle));
     RawFile other(file());
     ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
-    ASSERT_TRUE(other.exec("INSERT INTO results VALUES (NULL, '2026-12-01 10:00:00', 'Form5', "
+    ASSERT_TRUE(other.exec("INSERT INTO results (at, window, title, exercise, level, score, "
+                           "full_score, seconds, name) VALUES ('2026-12-01 10:00:00', 'Form5', "
                            "'ひきざん', '', '', 60, 90, 100, 'じろう')"));
 
     auto& add = open<Form4>("Form4");
