@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -133,6 +134,44 @@ TEST_F(ClassSync, AServerStoppedInTheMiddleOfABatchGetsEveryResultOnceWhenItIsBa
     EXPECT_EQ(server->sql("SELECT count(*) FROM (SELECT result_id FROM sansu.problems GROUP BY "
                           "result_id HAVING count(*) <> 100) wrong"),
               "0");
+}
+
+// Every way libpq is told where to go: key=value pairs, a URI, a service name; the password
+// from the CONNINFO or from libpq's password file.
+TEST_F(ClassSync, EveryFormOfConninfoReachesTheServer) {
+    const auto field = [&](const std::string& key) {
+        const size_t at = pupils.find(key + "=") + key.size() + 1;
+        return pupils.substr(at, pupils.find(' ', at) - at);
+    };
+    const std::string host = field("host"), port = field("port"), user = field("user");
+    const QString passfile = folder.filePath("pgpass"), services = folder.filePath("services");
+    QFile pass(passfile), service(services);
+    ASSERT_TRUE(pass.open(QIODevice::WriteOnly) && service.open(QIODevice::WriteOnly));
+    pass.write(QString::fromStdString("*:*:*:" + user + ":" + field("password") + "\n").toUtf8());
+    pass.close();
+    pass.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    service.write(QString::fromStdString("[sansu-2kumi]\nhost=" + host + "\nport=" + port +
+                                         "\ndbname=postgres\nuser=" + user + "\n")
+                      .toUtf8());
+    service.close();
+    qputenv("PGPASSFILE", passfile.toUtf8());
+    qputenv("PGSERVICEFILE", services.toUtf8());
+    const std::string forms[] = {
+        pupils,
+        "postgresql://" + user + "@/postgres?host=" + host + "&port=" + port,
+        "service=sansu-2kumi",
+        "service=sansu-2kumi application_name='２年生 さんすう'",
+    };
+    int sent = 0;
+    for (const std::string& conninfo : forms) {
+        SCOPED_TRACE(conninfo);
+        auto pupil = program(conninfo);
+        pupil->add(sheet(70));
+        EXPECT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
+        EXPECT_EQ(count("results"), std::to_string(++sent));
+    }
+    qunsetenv("PGPASSFILE");
+    qunsetenv("PGSERVICEFILE");
 }
 
 // A CONNINFO that cannot reach the class: the sheets and the record go on, the line says why
