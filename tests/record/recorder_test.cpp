@@ -99,7 +99,7 @@ TEST_F(Recording, GradedSheetsBecomeRowsWithEveryField) {
     // On disk: write-ahead logging and the newest schema.
     RawFile raw(file());
     EXPECT_EQ(raw.one("PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(raw.one("PRAGMA user_version"), "3");
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "4");
     EXPECT_EQ(raw.one("SELECT count(*) FROM results"), "3");
 }
 
@@ -156,10 +156,14 @@ TEST_F(Recording, AnOlderFileIsBroughtUpToDateKeepingItsRows) {
     EXPECT_EQ(store().count({}), 2);
     EXPECT_EQ(store().names(), (std::vector<std::string>{"", "じろう"}));
     RawFile raw(file());
-    EXPECT_EQ(raw.one("PRAGMA user_version"), "3");
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "4");
     EXPECT_EQ(raw.one("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE "
                       "'results_by_%'"),
-              "3");
+              "4");
+    // Each result, the old one too, has an id of its own for the class server, not sent yet.
+    EXPECT_EQ(raw.one("SELECT count(DISTINCT uid) || ' ' || sum(sent) || ' ' || min(length(uid)) "
+                      "FROM results"),
+              "2 0 36");
     // The old result has no problems; new ones keep theirs.
     EXPECT_EQ(raw.one("SELECT count(*) FROM problems"), "0");
     store().add({.Window = "Form4", .Problems = {{"11+1", "12", "12", record::Verdict::Right}}});
@@ -264,7 +268,8 @@ TEST_F(Recording, AFileHeldByAnotherCopyKeepsResultsUntilItIsFree) {
     ASSERT_TRUE(store().flush(Settle));
     RawFile other(file());
     ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
-    ASSERT_TRUE(other.exec("INSERT INTO results VALUES (NULL, '2026-12-01 10:00:00', 'Form5', "
+    ASSERT_TRUE(other.exec("INSERT INTO results (at, window, title, exercise, level, score, "
+                           "full_score, seconds, name) VALUES ('2026-12-01 10:00:00', 'Form5', "
                            "'ひきざん', '', '', 60, 90, 100, 'じろう')"));
 
     auto& add = open<Form4>("Form4");

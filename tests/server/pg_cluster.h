@@ -16,7 +16,10 @@ public:
     static QString script() { return QStringLiteral(SOURCE_DIR "/tests/server/pg_cluster.sh"); }
     static bool available() { return QProcess::execute(script(), {"available"}) == 0; }
 
-    PgCluster() : port_(20000 + int(QRandomGenerator::global()->bounded(20000))) {
+    // `settings`: the server's own, as "-c name=value …".
+    explicit PgCluster(QString settings = {})
+        : port_(20000 + int(QRandomGenerator::global()->bounded(20000))),
+          settings_(std::move(settings)) {
         ok_ = dir_.isValid() && run(script(), {"init", dir_.path()}) && start();
     }
     ~PgCluster() {
@@ -33,7 +36,8 @@ public:
 
     bool start() {
         std::string out;
-        if (!run(script(), {"start", dir_.path(), QString::number(port_)}, &out)) return false;
+        if (!run(script(), {"start", dir_.path(), QString::number(port_), settings_}, &out))
+            return false;
         owner_ = out;
         return true;
     }
@@ -63,16 +67,21 @@ private:
         const size_t last = out.rfind('\n');
         return last == std::string::npos ? out : out.substr(last + 1);
     }
+public:
+    // A program's run: true when it ended well; its standard output in `out`.
     static bool run(const QString& program, const QStringList& args, std::string* out = nullptr) {
         QProcess p;
         p.start(program, args);
-        if (!p.waitForFinished(120000)) return false;
+        if (!p.waitForFinished(600000)) return false;
         if (out) *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
+private:
+
     QTemporaryDir dir_;
     int port_;
+    QString settings_;
     bool ok_ = false;
     std::string owner_;
 };

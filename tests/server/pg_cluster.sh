@@ -4,7 +4,9 @@
 #
 #   pg_cluster.sh available       exit 0 when PostgreSQL 15 is installed
 #   pg_cluster.sh init DIR        makes the cluster in DIR/data (DIR is made by the caller)
-#   pg_cluster.sh start DIR PORT  starts it on DIR's socket; prints the owner's CONNINFO
+#   pg_cluster.sh start DIR PORT [SETTINGS]
+#                                 starts it on DIR's socket (with postgres -c SETTINGS, e.g.
+#                                 "-c shared_buffers=1GB"); prints the owner's CONNINFO
 #   pg_cluster.sh stop DIR        stops it at once (what a crash or a pulled cable does)
 # The owner connects by the socket's trust; every other role with its password.
 set -uo pipefail
@@ -25,9 +27,9 @@ init)
     printf 'local all postgres trust\nlocal all all scram-sha-256\n' >"$dir/data/pg_hba.conf"
     ;;
 start)
-    dir=$2 port=$3
+    dir=$2 port=$3 settings=${4:-}
     "${as_postgres[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-        -o "-k $dir -p $port -c listen_addresses=''" start >/dev/null ||
+        -o "-k $dir -p $port -c listen_addresses='' $settings" start >/dev/null ||
         { cat "$dir/server.log" >&2; exit 1; }
     echo "host=$dir port=$port dbname=postgres user=postgres"
     ;;

@@ -415,12 +415,7 @@ std::string Recorder::classStatus() const {
     std::string line = "クラスのサーバーに " + std::to_string(impl_->backlog.Count) +
                        "この けっかが まだ とどいていません（" + shortTime(impl_->backlog.Oldest) +
                        " から）";
-    // The reason repeats "クラスのサーバー": only what follows its first words is added.
-    if (!impl_->classProblem.empty()) {
-        const std::string& why = impl_->classProblem;
-        const size_t colon = why.find(": ");
-        line += " — " + (colon == std::string::npos ? why : why.substr(colon + 2));
-    }
+    if (!impl_->classProblem.empty()) line += "。" + impl_->classProblem;
     return line;
 }
 

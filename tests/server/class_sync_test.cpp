@@ -1,0 +1,235 @@
+// A pupil's computer and the class server: every stored result reaches the server once,
+// whether the server is up, stopped in the middle of a batch and started again, refusing the
+// password or out of reach; the sheets never wait; the record window's line says whether the
+// server has every result and since when it has not; names are stored as the child typed them.
+#include "platform/record/class_server.h"
+#include "platform/record/recorder.h"
+#include "server/pg_cluster.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <string>
+
+using servertest::PgCluster;
+
+namespace {
+
+constexpr auto Settle = std::chrono::seconds(20);
+
+// A sheet of `problems` problems, the first right and the rest wrong.
+record::Result sheet(int score, std::string name = "はなこ", int problems = 3) {
+    record::Result r{.Window = "Form4",
+                     .Title = "たしざん",
+                     .Level = "ﾚﾍﾞﾙ１",
+                     .Score = score,
+                     .FullScore = 100,
+                     .Seconds = 40,
+                     .Name = std::move(name)};
+    for (int i = 0; i < problems; ++i)
+        r.Problems.push_back({std::to_string(i + 10) + "+" + std::to_string(i),
+                              i == 0 ? std::to_string(2 * i + 10) : "99",
+                              std::to_string(2 * i + 10),
+                              i == 0 ? record::Verdict::Right : record::Verdict::Wrong});
+    return r;
+}
+
+class ClassSync : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!PgCluster::available()) GTEST_SKIP() << "PostgreSQL 15 is not installed";
+        server = std::make_unique<PgCluster>();
+        ASSERT_TRUE(server->ok());
+        pupils = server->init("2年1組");
+        ASSERT_FALSE(pupils.empty());
+    }
+    // A pupil's program: the record in the test's folder, sending to `conninfo`.
+    std::unique_ptr<record::Recorder> program(const std::string& conninfo) {
+        auto r = std::make_unique<record::Recorder>();
+        r->connectClass(conninfo);
+        r->open(folder.path().toStdString(), record::StartMode::Record,
+                std::chrono::milliseconds(0));
+        return r;
+    }
+    std::string count(const char* table) {
+        return server->sql(std::string("SELECT count(*) FROM sansu.") + table);
+    }
+
+    std::unique_ptr<PgCluster> server;
+    std::string pupils;
+    QTemporaryDir folder;
+};
+
+TEST_F(ClassSync, ResultsReachTheServerOnceWithTheirProblemsAccountAndTypedName) {
+    const std::string tricky = "O'Brien\"); DROP TABLE sansu.results; -- 🐻‍❄️ はな";
+    {
+        auto pupil = program(pupils);
+        pupil->add(sheet(90));
+        pupil->add(sheet(30, tricky, 5));
+        ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
+        EXPECT_EQ(pupil->classStatus(), "クラスのサーバー（2年1組）に ぜんぶ とどいています");
+        EXPECT_EQ(pupil->classRole(), record::ClassRole::Pupils);
+        // Graded later: sent at once, by the news of the stored result.
+        pupil->add(sheet(60));
+        ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
+    }
+    EXPECT_EQ(count("results") + "|" + count("problems"), "3|11");
+    EXPECT_EQ(server->sql("SELECT DISTINCT account FROM sansu.results"), record::accountName());
+    EXPECT_EQ(server->sql("SELECT name FROM sansu.results WHERE score = 30"), tricky);
+    EXPECT_EQ(server->sql("SELECT key || ' ' || typed || ' ' || answer || ' ' || verdict "
+                          "FROM sansu.problems p JOIN sansu.results r ON r.id = p.result_id "
+                          "WHERE score = 90 ORDER BY position"),
+              "10+0 10 10 0\n11+1 99 12 1\n12+2 99 14 1");
+    // The local time with its offset: the same moment on the server.
+    EXPECT_EQ(server->sql("SELECT count(*) FROM sansu.results WHERE abs(extract(epoch FROM "
+                          "received - at)) < 60"),
+              "3");
+
+    // The program started again sends nothing twice.
+    auto again = program(pupils);
+    again->add(sheet(100));
+    ASSERT_TRUE(again->syncFlush(Settle));
+    EXPECT_EQ(count("results") + "|" + count("problems"), "4|14");
+}
+
+TEST_F(ClassSync, AServerStoppedInTheMiddleOfABatchGetsEveryResultOnceWhenItIsBack) {
+    constexpr int Sheets = 600, Problems = 100;
+    auto pupil = program(pupils);
+    // Written to the record first, then sent in batches: the server stops while they go.
+    for (int i = 0; i < Sheets; ++i)
+        pupil->add(sheet(i % 101, "たろう", Problems));
+    ASSERT_TRUE(pupil->flush(Settle));
+    QElapsedTimer waited;
+    waited.start();
+    std::string before = "0";
+    while (before == "0" && waited.elapsed() < 20000)
+        before = count("results");
+    server->stop();
+    EXPECT_LT(std::stoi(before), Sheets) << "the server was stopped after the last batch";
+    const std::string partly = count("results"); // the server is down: nothing read
+    EXPECT_TRUE(partly.empty()) << partly;
+
+    // While it is away: sheets are stored at once, and the line says what is missing.
+    QElapsedTimer add;
+    add.start();
+    pupil->add(sheet(77, "たろう", Problems));
+    EXPECT_LT(add.elapsed(), 50);
+    ASSERT_TRUE(pupil->flush(Settle));
+    QThread::msleep(1500);
+    const std::string line = pupil->classStatus();
+    EXPECT_EQ(line.rfind("クラスのサーバーに ", 0), 0u) << line;
+    EXPECT_NE(line.find("この けっかが まだ とどいていません（"), std::string::npos) << line;
+
+    ASSERT_TRUE(server->start());
+    QElapsedTimer back;
+    back.start();
+    ASSERT_TRUE(pupil->syncFlush(std::chrono::seconds(60))) << pupil->classStatus();
+    EXPECT_LT(back.elapsed(), 60000);
+    EXPECT_EQ(count("results"), std::to_string(Sheets + 1));
+    EXPECT_EQ(count("problems"), std::to_string((Sheets + 1) * Problems));
+    EXPECT_EQ(server->sql("SELECT count(*) FROM (SELECT result_id FROM sansu.problems GROUP BY "
+                          "result_id HAVING count(*) <> 100) wrong"),
+              "0");
+}
+
+// Every way libpq is told where to go: key=value pairs, a URI, a service name; the password
+// from the CONNINFO or from libpq's password file.
+TEST_F(ClassSync, EveryFormOfConninfoReachesTheServer) {
+    const auto field = [&](const std::string& key) {
+        const size_t at = pupils.find(key + "=") + key.size() + 1;
+        return pupils.substr(at, pupils.find(' ', at) - at);
+    };
+    const std::string host = field("host"), port = field("port"), user = field("user");
+    const QString passfile = folder.filePath("pgpass"), services = folder.filePath("services");
+    QFile pass(passfile), service(services);
+    ASSERT_TRUE(pass.open(QIODevice::WriteOnly) && service.open(QIODevice::WriteOnly));
+    pass.write(QString::fromStdString("*:*:*:" + user + ":" + field("password") + "\n").toUtf8());
+    pass.close();
+    pass.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    service.write(QString::fromStdString("[sansu-2kumi]\nhost=" + host + "\nport=" + port +
+                                         "\ndbname=postgres\nuser=" + user + "\n")
+                      .toUtf8());
+    service.close();
+    qputenv("PGPASSFILE", passfile.toUtf8());
+    qputenv("PGSERVICEFILE", services.toUtf8());
+    const std::string forms[] = {
+        pupils,
+        "postgresql://" + user + "@/postgres?host=" + host + "&port=" + port,
+        "service=sansu-2kumi",
+        "service=sansu-2kumi application_name='２年生 さんすう'",
+    };
+    int sent = 0;
+    for (const std::string& conninfo : forms) {
+        SCOPED_TRACE(conninfo);
+        auto pupil = program(conninfo);
+        pupil->add(sheet(70));
+        EXPECT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
+        EXPECT_EQ(count("results"), std::to_string(++sent));
+    }
+    qunsetenv("PGPASSFILE");
+    qunsetenv("PGSERVICEFILE");
+}
+
+// A CONNINFO that cannot reach the class: the sheets and the record go on, the line says why
+// without the password, and everything is sent once the CONNINFO is put right.
+TEST_F(ClassSync, AWrongPasswordOrAnUnreachableServerLosesNothing) {
+    const std::string where = pupils.substr(0, pupils.find(" password="));
+    const struct {
+        const char* what;
+        std::string conninfo;
+        const char* says;
+    } cases[] = {
+        {"wrong password", where + " password=NotTheSecret123", "password authentication failed"},
+        {"no server there", "host=" + folder.path().toStdString() + " port=1 user=nobody " +
+                                "password=NotTheSecret123",
+         "つながりません"},
+        {"unreadable", "host=/tmp password=NotTheSecret123 nonsense", "よめません"},
+    };
+    int sent = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            auto pupil = program(c.conninfo);
+            QElapsedTimer add;
+            add.start();
+            pupil->add(sheet(50));
+            EXPECT_LT(add.elapsed(), 50);
+            ASSERT_TRUE(pupil->flush(Settle));
+            EXPECT_FALSE(pupil->syncFlush(std::chrono::seconds(3)));
+            const std::string line = pupil->classStatus();
+            EXPECT_EQ(line.rfind("クラスのサーバー", 0), 0u) << line;
+            EXPECT_NE(line.find(c.says), std::string::npos) << line;
+            EXPECT_EQ(line.find("NotTheSecret123"), std::string::npos) << line;
+            // The program ends at once, though the server never answered.
+            QElapsedTimer end;
+            end.start();
+            EXPECT_TRUE(pupil->stopSync(std::chrono::seconds(8)));
+            EXPECT_LT(end.elapsed(), 8000);
+        }
+        ++sent;
+        EXPECT_EQ(count("results"), "0");
+    }
+    auto rightAgain = program(pupils);
+    ASSERT_TRUE(rightAgain->syncFlush(Settle)) << rightAgain->classStatus();
+    EXPECT_EQ(count("results"), std::to_string(sent));
+}
+
+TEST_F(ClassSync, ATeachersComputerSendsNothingAndSaysItTeaches) {
+    const std::string teacher = server->addTeacher("2年1組", "やまだ");
+    auto program = this->program(teacher);
+    program->add(sheet(80));
+    ASSERT_TRUE(program->flush(Settle));
+    QElapsedTimer waited;
+    waited.start();
+    while (program->classRole() == record::ClassRole::Unknown && waited.elapsed() < 20000)
+        QThread::msleep(10);
+    EXPECT_EQ(program->classRole(), record::ClassRole::Teacher);
+    EXPECT_EQ(program->classStatus(), "クラスのサーバー（2年1組）に せんせいとして つながっています");
+    EXPECT_EQ(count("results"), "0");
+}
+
+} // namespace
