@@ -198,12 +198,6 @@ void frmRecord::ReadClass(record::ClassReader& reader, std::string account, bool
     weakFirst_ = weakSpots;
 }
 
-void frmRecord::ReadRecord() {
-    class_ = nullptr;
-    chosenAccount_.clear();
-    weakFirst_ = false;
-}
-
 record::Source& frmRecord::source() {
     if (class_) return *class_;
     return app().recorder();
@@ -348,7 +342,9 @@ void frmRecord::Command2_Click() {
     const std::string path =
         class_ ? writeResultsCsv(*class_, Shown(), app().documentsFolder(), "クラス")
                : app().recorder().writeCsv(Shown(), app().documentsFolder());
-    ShowStatus(path.empty() ? std::string() : "CSVを ほぞんしました: " + path);
+    // This computer's record says itself why it failed; the class's file is written here.
+    ShowStatus(path.empty() ? (class_ ? "CSVが かけません: " + app().documentsFolder() : "")
+                            : "CSVを ほぞんしました: " + path);
 }
 
 void frmRecord::Command3_Click() {

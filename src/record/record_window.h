@@ -94,10 +94,9 @@ public:
     // The results the choosers select.
     record::Filter Shown() const;
 
-    // From the next load on: the class (an account chosen, or everyone when it is empty; the
-    // にがて view first when asked), or again this computer's record.
+    // From the next load on: the class instead of this computer's record (an account chosen,
+    // or everyone when it is empty; the にがて view first when asked).
     void ReadClass(record::ClassReader& reader, std::string account, bool weakSpots);
-    void ReadRecord();
     bool readingClass() const { return class_ != nullptr; }
 
 private:

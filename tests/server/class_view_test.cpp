@@ -460,8 +460,9 @@ TEST_F(ClassView, TheMenuOpensTheClassForItsTeacherAndTheRecordForThePupils) {
         program.get<shell::Form1>(windows::Menu).Command4.click();
         EXPECT_TRUE(program.isLoaded(c.Opens));
         EXPECT_FALSE(program.isLoaded(c.NotOpened));
-        if (c.Opens == windows::Class)
+        if (c.Opens == windows::Class) {
             EXPECT_EQ(program.get<frmClass>(windows::Class).board().Rows.size(), 5u);
+        }
         program.end();
     }
 }
