@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     // --class-server CONNINFO (or SANSU_CLASS_SERVER): the school's server for the class.
     auto mode = record::StartMode::Record;
     std::string classServer;
-    if (const char* fromEnvironment = std::getenv("SANSU_CLASS_SERVER")) classServer = fromEnvironment;
+    if (const char* fromEnvironment = std::getenv("SANSU_CLASS_SERVER"))
+        classServer = fromEnvironment;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg(argv[i]);
         if (arg == "--no-record") mode = record::StartMode::DoNotRecord;

@@ -2,7 +2,6 @@
 
 #include "platform/forms/application.h"
 #include "platform/record/recorder.h"
-#include "record/csv.h"
 #include "record/look.h"
 #include "record/record_window.h"
 #include "workbook/window_names.h"
@@ -286,7 +285,7 @@ void frmClass::Command1_Click() {
 }
 
 void frmClass::Command2_Click() {
-    CsvRows rows;
+    record::CsvRows rows;
     for (const record::BoardRow& r : board_.Rows) {
         std::string names;
         for (const std::string& n : r.Names)
@@ -299,9 +298,9 @@ void frmClass::Command2_Click() {
                             std::to_string(c.LatestScore), std::to_string(c.LatestFull),
                             arrow(c.Trend), why});
     }
-    const std::string path = stampedPath(app().documentsFolder(), "クラス");
-    ShowStatus(writeCsv(path, ClassCsvHeader, rows) ? "CSVを ほぞんしました: " + path
-                                                    : "CSVが かけません: " + path);
+    const std::string path = record::stampedCsvPath(app().documentsFolder(), "クラス");
+    ShowStatus(record::writeCsvFile(path, ClassCsvHeader, rows) ? "CSVを ほぞんしました: " + path
+                                                                : "CSVが かけません: " + path);
 }
 
 void frmClass::Command3_Click() {

@@ -1,7 +1,6 @@
 #include "record/record_window.h"
 
 #include "platform/forms/application.h"
-#include "record/csv.h"
 #include "record/look.h"
 #include "record/practice_sheet.h"
 #include "workbook/window_names.h"
@@ -127,6 +126,12 @@ frmRecord::frmRecord(Application& app) : Form(app, "frmRecord") {
                    .Font = Gothic(9),
                    .BackColor = Paper,
                    .ForeColor = StatusRed});
+    Label12.layout({.Caption = "",
+                    .At = {240, 6090, 9120, 480},
+                    .Font = Gothic(9),
+                    .BackColor = Paper,
+                    .Visible = false});
+    Timer1.layout({.Interval = 2000, .Enabled = false});
     Command1.layout(button("いんさつ", 240));
     Command2.layout(button("CSVでほぞん", 1440, 1335));
     Command3.layout(button("けす", 2880));
@@ -180,6 +185,7 @@ frmRecord::frmRecord(Application& app) : Form(app, "frmRecord") {
     Combo1.Click = [this] { Combo1_Click(); };
     Combo2.Click = [this] { Combo2_Click(); };
     Command1.Click = [this] { Command1_Click(); };
+    Timer1.Tick = [this] { Timer1_Timer(); };
     Command2.Click = [this] { Command2_Click(); };
     Command3.Click = [this] { Command3_Click(); };
     Command4.Click = [this] { Command4_Click(); };
@@ -227,6 +233,14 @@ void frmRecord::Form_Load() {
         Combo1.setListIndex(chosenAccount_.empty() ? 0 : 1);
         Combo2.setListIndex(0);
     }
+    // On a computer that sends to a class server, a line says whether the server has every
+    // result, above the record's own line; the list of results makes room for it.
+    const bool classLine = !class_ && app().recorder().hasClassServer();
+    List1.setHeight(classLine ? 1710 : 2160);
+    List3.setHeight(classLine ? 1170 : 1620);
+    Label12.setVisible(classLine);
+    Timer1.setEnabled(classLine);
+    Timer1_Timer();
     FillChoosers();
     if (weakFirst_) {
         Command7_Click(); // shows the にがて view
@@ -312,6 +326,10 @@ void frmRecord::ShowResults() {
     Label4.setCaption("あたらしい けっか（ぜんぶで " + std::to_string(store.count(f)) + " こ）");
 }
 
+void frmRecord::Timer1_Timer() {
+    if (Label12.visible()) Label12.setCaption(app().recorder().classStatus());
+}
+
 void frmRecord::ShowStatus(const std::string& news) {
     const std::string problem = class_ ? class_->status() : app().recorder().status();
     Label5.setCaption(news.empty() ? problem : news);
@@ -340,7 +358,7 @@ void frmRecord::Command1_Click() {
 
 void frmRecord::Command2_Click() {
     const std::string path =
-        class_ ? writeResultsCsv(*class_, Shown(), app().documentsFolder(), "クラス")
+        class_ ? record::writeCsv(*class_, Shown(), app().documentsFolder(), "クラス")
                : app().recorder().writeCsv(Shown(), app().documentsFolder());
     // This computer's record says itself why it failed; the class's file is written here.
     ShowStatus(path.empty() ? (class_ ? "CSVが かけません: " + app().documentsFolder() : "")

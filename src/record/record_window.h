@@ -65,6 +65,9 @@ public:
     forms::Label Label10{this}; // over List3
     forms::ListBox List3{this}; // each drill's most missed problems
     forms::Label Label11{this}; // how to read the table, and what the practice sheet takes
+    // With a class server: whether it has every result of this computer, kept up to date.
+    forms::Label Label12{this};
+    forms::Timer Timer1{this};
 
     static constexpr int CellsAcross = 11;
     static constexpr int TriesShown = 20; // lines in the list of a cell's tries
@@ -84,6 +87,7 @@ public:
     void Combo4_Click();
     void Command8_Click();
     void Label8_Click(int Index);
+    void Timer1_Timer();
 
     bool showingWeakSpots() const { return weakView_; }
     record::Period ShownPeriod() const;

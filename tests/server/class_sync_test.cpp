@@ -184,8 +184,9 @@ TEST_F(ClassSync, AWrongPasswordOrAnUnreachableServerLosesNothing) {
         const char* says;
     } cases[] = {
         {"wrong password", where + " password=NotTheSecret123", "password authentication failed"},
-        {"no server there", "host=" + folder.path().toStdString() + " port=1 user=nobody " +
-                                "password=NotTheSecret123",
+        {"no server there",
+         "host=" + folder.path().toStdString() + " port=1 user=nobody " +
+             "password=NotTheSecret123",
          "つながりません"},
         {"unreadable", "host=/tmp password=NotTheSecret123 nonsense", "よめません"},
     };
@@ -228,7 +229,8 @@ TEST_F(ClassSync, ATeachersComputerSendsNothingAndSaysItTeaches) {
     while (program->classRole() == record::ClassRole::Unknown && waited.elapsed() < 20000)
         QThread::msleep(10);
     EXPECT_EQ(program->classRole(), record::ClassRole::Teacher);
-    EXPECT_EQ(program->classStatus(), "クラスのサーバー（2年1組）に せんせいとして つながっています");
+    EXPECT_EQ(program->classStatus(),
+              "クラスのサーバー（2年1組）に せんせいとして つながっています");
     EXPECT_EQ(count("results"), "0");
 }
 

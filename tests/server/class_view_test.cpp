@@ -462,6 +462,17 @@ TEST_F(ClassView, TheMenuOpensTheClassForItsTeacherAndTheRecordForThePupils) {
         EXPECT_FALSE(program.isLoaded(c.NotOpened));
         if (c.Opens == windows::Class) {
             EXPECT_EQ(program.get<frmClass>(windows::Class).board().Rows.size(), 5u);
+        } else {
+            // The pupils' record window has a line for the class server, kept up to date.
+            auto& record = program.get<frmRecord>(windows::Record);
+            EXPECT_TRUE(record.Label12.visible());
+            EXPECT_EQ(record.Label12.caption().rfind("クラスのサーバー", 0), 0u)
+                << record.Label12.caption();
+            program.recorder().add({.Window = "Form4", .Title = "たしざん", .Score = 90});
+            ASSERT_TRUE(program.recorder().syncFlush(std::chrono::seconds(20)));
+            program.advance(2000);
+            EXPECT_EQ(record.Label12.caption(),
+                      "クラスのサーバー（2年1組）に ぜんぶ とどいています");
         }
         program.end();
     }

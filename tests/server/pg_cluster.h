@@ -53,8 +53,9 @@ public:
     // A query as the owner; its rows, one a line, columns split by '|'.
     std::string sql(const std::string& query, const std::string& conninfo = {}) {
         std::string out;
-        run("psql", {q(conninfo.empty() ? owner_ : conninfo), "-X", "-q", "-At", "-v",
-                     "ON_ERROR_STOP=1", "-c", q(query)},
+        run("psql",
+            {q(conninfo.empty() ? owner_ : conninfo), "-X", "-q", "-At", "-v", "ON_ERROR_STOP=1",
+             "-c", q(query)},
             &out);
         return out;
     }
@@ -67,6 +68,7 @@ private:
         const size_t last = out.rfind('\n');
         return last == std::string::npos ? out : out.substr(last + 1);
     }
+
 public:
     // A program's run: true when it ended well; its standard output in `out`.
     static bool run(const QString& program, const QStringList& args, std::string* out = nullptr) {
@@ -78,7 +80,6 @@ public:
     }
 
 private:
-
     QTemporaryDir dir_;
     int port_;
     QString settings_;

@@ -58,7 +58,7 @@ struct BoardCell {
     int Sheets = 0;      // sheets ever
     int LatestScore = 0; // the newest sheet's score and full score
     int LatestFull = 100;
-    int Trend = 0; // the newest sheet's percent against the mean of the two before: +1, 0, -1
+    int Trend = 0;      // the newest sheet's percent against the mean of the two before: +1, 0, -1
     bool Stuck = false; // the last three sheets each under 60 %
 };
 
@@ -71,12 +71,17 @@ struct BoardRow {
     // Stuck: a drill's last three sheets each under 60 %, or no right answer for five minutes
     // of play (sheets graded over at least five minutes up to now, none with a right answer).
     bool NoRightAnswer = false;
-    bool stuck() const;
+    bool stuck() const {
+        if (NoRightAnswer) return true;
+        for (const BoardCell& c : Cells)
+            if (c.Stuck) return true;
+        return false;
+    }
 };
 
 struct Board {
     std::string ClassName;
-    std::vector<Drill> Drills; // every drill the class played, by window
+    std::vector<Drill> Drills;  // every drill the class played, by window
     std::vector<BoardRow> Rows; // by account
 };
 

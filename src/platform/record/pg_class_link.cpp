@@ -23,7 +23,8 @@ QString q(const std::string& s) {
 // A driver's error in one line, without the connection's text.
 std::string oneLine(const QSqlError& e) {
     QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    text = text.simplified();
+    // libpq's first line says what failed; the lines after it are hints.
+    text = text.trimmed().section('\n', 0, 0).simplified();
     return text.toStdString();
 }
 
@@ -92,7 +93,8 @@ public:
         QSqlQuery query(db_);
         bool ok = db_.transaction();
         for (size_t from = 0; ok && from < batch.size(); from += ResultsPerStatement)
-            ok = sendResults(query, batch, from, std::min(batch.size(), from + ResultsPerStatement));
+            ok =
+                sendResults(query, batch, from, std::min(batch.size(), from + ResultsPerStatement));
         std::vector<std::pair<const Outgoing*, size_t>> problems; // result, position
         for (const Outgoing& o : batch)
             for (size_t i = 0; i < o.Of.Problems.size(); ++i)
@@ -113,8 +115,7 @@ public:
     }
 
 private:
-    bool sendResults(QSqlQuery& query, const std::vector<Outgoing>& batch, size_t from,
-                     size_t to) {
+    bool sendResults(QSqlQuery& query, const std::vector<Outgoing>& batch, size_t from, size_t to) {
         QStringList rows;
         for (size_t i = from; i < to; ++i)
             rows << "(CAST(? AS uuid), ?, ?, ?, CAST(? AS timestamptz), ?, ?, ?, ?, ?, ?, ?)";

@@ -35,8 +35,7 @@ PgOptions pgConnectOptions(const std::string& conninfo, int connectTimeoutSecond
         parts << key + '=' + quoted(o->val);
     }
     PQconninfoFree(options);
-    if (semicolon)
-        return {{}, "クラスのサーバーの せつぞく（CONNINFO）に「;」は つかえません"};
+    if (semicolon) return {{}, "クラスのサーバーの せつぞく（CONNINFO）に「;」は つかえません"};
     if (!timeout) parts << "connect_timeout=" + QString::number(connectTimeoutSeconds);
     if (!application) parts << "application_name='sansu'";
     return {parts.join(' '), {}};

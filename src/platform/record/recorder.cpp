@@ -12,8 +12,8 @@
 #include <QString>
 
 #include <atomic>
-#include <cstdlib>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -85,9 +85,9 @@ struct Recorder::Impl final : StoreReports {
     bool syncEnded = false; // the sync thread has ended (or never will start)
     ClassRole role{};
     std::string className;
-    std::string classProblem; // why the last try failed; empty after a success
-    Store::Backlog backlog;   // after the last look
-    long long looks = 0;      // how often the backlog has been read
+    std::string classProblem;            // why the last try failed; empty after a success
+    Store::Backlog backlog;              // after the last look
+    long long looks = 0;                 // how often the backlog has been read
     std::unique_ptr<ClassReader> reader; // a teacher's, on the event thread
     bool readerTried = false;
     void syncLoop(); // on the sync thread
@@ -153,8 +153,7 @@ void Recorder::connectClass(std::string conninfo) {
     std::lock_guard lock(impl_->mutex);
     if (!impl_->conninfo.empty() || conninfo.empty()) return;
     impl_->conninfo = std::move(conninfo);
-    if (impl_->started)
-        impl_->syncer = std::thread([impl = impl_.get()] { impl->syncLoop(); });
+    if (impl_->started) impl_->syncer = std::thread([impl = impl_.get()] { impl->syncLoop(); });
 }
 
 bool Recorder::hasClassServer() const {
@@ -337,7 +336,8 @@ void Recorder::Impl::syncLoop() {
         if (!file || !link) classProblem = "クラスのサーバーに つかう しくみが よみこめません";
     }
     std::chrono::milliseconds pause{0};
-    bool idle = false; // nothing to send: wait for the next stored result
+    bool idle = false;    // nothing to send: wait for the next stored result
+    bool reached = false; // the server has answered once
     while (file && link) {
         {
             std::unique_lock lock(mutex);
@@ -356,13 +356,19 @@ void Recorder::Impl::syncLoop() {
             backlog = left;
             ++looks;
         }
-        if (left.Count == 0) {
+        // With nothing to send, the server is still reached once: so the line can say it is
+        // there (or why not), and a teacher's computer learns it is one.
+        // A connection is held only while there is something to send: a board's server
+        // serves ten thousand computers, which must not each keep one open all day.
+        if (left.Count == 0 && reached) {
+            link->disconnect();
             idle = true;
             continue;
         }
         idle = false;
         std::string why;
         bool ok = link->connect(&why);
+        reached = reached || ok;
         const ClassRole found = link->role();
         if (ok && found != ClassRole::Pupils) {
             // A teacher's computer reads its class; it adds nothing of its own.
@@ -411,7 +417,9 @@ std::string Recorder::classStatus() const {
     if (impl_->looks == 0)
         return impl_->classProblem.empty() ? "クラスのサーバーには まだ つないでいません"
                                            : impl_->classProblem;
-    if (impl_->backlog.Count == 0) return "クラスのサーバー" + where + "に ぜんぶ とどいています";
+    if (impl_->backlog.Count == 0)
+        return impl_->classProblem.empty() ? "クラスのサーバー" + where + "に ぜんぶ とどいています"
+                                           : impl_->classProblem;
     std::string line = "クラスのサーバーに " + std::to_string(impl_->backlog.Count) +
                        "この けっかが まだ とどいていません（" + shortTime(impl_->backlog.Oldest) +
                        " から）";
@@ -429,9 +437,8 @@ bool Recorder::syncFlush(std::chrono::milliseconds limit) {
     impl_->syncNews = true;
     impl_->syncWake.notify_all();
     return impl_->syncSettled.wait_until(lock, until, [&] {
-               return impl_->syncEnded || (impl_->looks > seen && impl_->backlog.Count == 0);
-           }) &&
-           !impl_->syncEnded;
+        return impl_->syncEnded || (impl_->looks > seen && impl_->backlog.Count == 0);
+    }) && !impl_->syncEnded;
 }
 
 bool Recorder::stopSync(std::chrono::milliseconds limit) {
@@ -517,12 +524,8 @@ long long Recorder::erase(const Filter& f) {
     return read<long long>(*impl_, -1, [&](Store& s) { return s.erase(f); });
 }
 
-namespace {
-// One CSV file in UTF-8 with a byte-order mark (so spreadsheet programs read the Japanese),
-// written whole or not at all.
-bool writeCsvFile(const QString& path, const char* header,
-                  const std::vector<std::vector<std::string>>& rows) {
-    QSaveFile file(path);
+bool writeCsvFile(const std::string& path, const char* header, const CsvRows& rows) {
+    QSaveFile file(q(path));
     if (!file.open(QIODevice::WriteOnly)) return false;
     QByteArray out("\xEF\xBB\xBF");
     const auto field = [](const std::string& text) {
@@ -542,34 +545,44 @@ bool writeCsvFile(const QString& path, const char* header,
     return file.commit();
 }
 
+std::string stampedCsvPath(const std::string& folder, const std::string& stem) {
+    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss");
+    return s(QDir(q(folder)).filePath(q(stem) + "_" + stamp + ".csv"));
+}
+
+namespace {
 const char* verdictText(Verdict v) {
     return v == Verdict::Right ? "せいかい" : v == Verdict::Empty ? "くうらん" : "まちがい";
 }
 } // namespace
 
-std::string Recorder::writeCsv(const Filter& f, const std::string& folder) {
-    if (!QDir().mkpath(q(folder))) {
-        impl_->setProblem("CSVの フォルダーが つくれません: " + folder);
-        return {};
-    }
-    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss");
-    const QString path = QDir(q(folder)).filePath("きろく_" + stamp + ".csv");
-    std::vector<std::vector<std::string>> results;
-    for (const Entry& e : all(f))
+std::string writeCsv(Source& source, const Filter& f, const std::string& folder,
+                     const std::string& stem) {
+    if (!QDir().mkpath(q(folder))) return {};
+    CsvRows results;
+    for (const Entry& e : source.all(f))
         results.push_back({e.When, e.Of.Window, e.Of.Title, e.Of.Exercise, e.Of.Level,
                            std::to_string(e.Of.Score), std::to_string(e.Of.FullScore),
                            std::to_string(e.Of.Seconds), e.Of.Name});
-    std::vector<std::vector<std::string>> problemRows;
-    for (const Try& t : problems(f)) // numbered from 1 on their sheet
-        problemRows.push_back({t.When, t.Window, t.Name, std::to_string(t.Position + 1),
-                               t.Of.Key, t.Of.Typed, t.Of.Answer, verdictText(t.Of.Mark)});
-    const QString problemPath = QDir(q(folder)).filePath("きろく_もんだい_" + stamp + ".csv");
+    CsvRows problems;
+    for (const Try& t : source.problems(f)) // numbered from 1 on their sheet
+        problems.push_back({t.When, t.Window, t.Name, std::to_string(t.Position + 1), t.Of.Key,
+                            t.Of.Typed, t.Of.Answer, verdictText(t.Of.Mark)});
+    // Both files carry the same moment in their names.
+    const std::string path = stampedCsvPath(folder, stem);
+    std::string problemPath = path;
+    problemPath.insert(problemPath.size() - std::string("_yyyy-MM-dd_HH-mm-ss.csv").size(),
+                       "_もんだい");
     if (!writeCsvFile(path, CsvHeader, results) ||
-        !writeCsvFile(problemPath, ProblemCsvHeader, problemRows)) {
-        impl_->setProblem("CSVが かけません: " + s(path));
+        !writeCsvFile(problemPath, ProblemCsvHeader, problems))
         return {};
-    }
-    return s(path);
+    return path;
+}
+
+std::string Recorder::writeCsv(const Filter& f, const std::string& folder) {
+    const std::string path = record::writeCsv(*this, f, folder, "きろく");
+    if (path.empty()) impl_->setProblem("CSVが かけません: " + folder);
+    return path;
 }
 
 } // namespace record

@@ -215,6 +215,19 @@ private:
     std::shared_ptr<Impl> impl_;
 };
 
+// CSV files for the user to open in a spreadsheet: UTF-8 with a byte-order mark (so spreadsheet
+// programs read the Japanese), lines ended by CR LF, a field quoted when it holds a comma, a
+// quote or a line break, written whole or not at all.
+using CsvRows = std::vector<std::vector<std::string>>;
+bool writeCsvFile(const std::string& path, const char* header, const CsvRows& rows);
+// "<folder>/<stem>_<yyyy-MM-dd_HH-mm-ss>.csv", now in local time.
+std::string stampedCsvPath(const std::string& folder, const std::string& stem);
+// The rows a filter shows of any source, oldest first, as CSV ("<stem>_<date>_<time>.csv"),
+// and their problems beside it ("<stem>_もんだい_<date>_<time>.csv"); the first path, empty
+// when either cannot be written.
+std::string writeCsv(Source& source, const Filter& f, const std::string& folder,
+                     const std::string& stem);
+
 // The user's data folder for the record.
 std::string defaultFolder();
 // The file's name inside its folder.
