@@ -499,7 +499,9 @@ TEST(RecordAtTheEnd, AProgramClosedEarlyWritesOnlyWhenASheetWasGraded) {
         }
         const QString file = dir.filePath(record::FileName);
         ASSERT_EQ(QFileInfo::exists(file), graded);
-        if (graded) EXPECT_EQ(RawFile(file).one("SELECT score FROM results"), "80");
+        if (graded) {
+            EXPECT_EQ(RawFile(file).one("SELECT score FROM results"), "80");
+        }
     }
 }
 
