@@ -2,6 +2,7 @@
 // record in a folder, reporting after every few how many are stored, so the tests can run two
 // at once or kill one in the middle of writing.
 //   record_writer FOLDER TAG COUNT   (COUNT 0: write until killed)
+// With SANSU_CLASS_SERVER set it sends them to that class server too, and waits for it.
 #include "platform/record/recorder.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     const std::string tag = argv[2];
     const long long count = std::atoll(argv[3]);
     record::Recorder store;
+    if (const char* server = std::getenv("SANSU_CLASS_SERVER")) store.connectClass(server);
     store.open(argv[1]);
     for (long long i = 0; count == 0 || i < count; ++i) {
         store.add({.Window = "FormT",
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
         }
     }
     store.flush(std::chrono::seconds(20));
+    if (store.hasClassServer() && !store.syncFlush(std::chrono::seconds(20)))
+        std::fprintf(stderr, "%s\n", store.classStatus().c_str());
     std::printf("%lld\n", store.committed());
     if (!store.status().empty()) std::fprintf(stderr, "%s\n", store.status().c_str());
     return store.committed() == count ? 0 : 1;

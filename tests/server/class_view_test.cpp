@@ -18,7 +18,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlError>
+#include <QTemporaryDir>
 
 #include <map>
 #include <memory>
@@ -392,6 +394,32 @@ TEST_F(ClassView, AResultAddedElsewhereReachesTheOpenViewThroughTheServersNews) 
     EXPECT_EQ(w.Label4[5 * frmClass::Across].caption(), "pupil06（ろくこ）");
     Owner owner(server->cluster.owner());
     owner.exec("DELETE FROM sansu.results WHERE account = 'pupil06'");
+}
+
+// A sheet graded in another program, a pupil's, on its way through that program's record and
+// sync to the server, and from there to the open view by the server's news.
+TEST_F(ClassView, AResultGradedInAnotherProgramShowsInTheOpenViewWithinFiveSeconds) {
+    frmClass& w = view();
+    ASSERT_EQ(w.board().Rows.size(), 5u);
+    QTemporaryDir folder;
+    QProcess pupil;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("SANSU_CLASS_SERVER", QString::fromStdString(server->pupilsA));
+    pupil.setProcessEnvironment(environment);
+    pupil.start(RECORD_WRITER, {folder.path(), "cross", "1"});
+    QDeadlineTimer within(5000);
+    while (w.board().Rows.size() < 6 && !within.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    if (pupil.state() != QProcess::NotRunning) pupil.waitForFinished(30000);
+    EXPECT_EQ(pupil.exitCode(), 0) << pupil.readAllStandardError().toStdString();
+    ASSERT_EQ(w.board().Rows.size(), 6u);
+    const std::string row = record::accountName() + "（writer cross）";
+    bool shown = false;
+    for (int r = 0; r < 6; ++r)
+        shown = shown || w.Label4[r * frmClass::Across].caption() == row;
+    EXPECT_TRUE(shown) << row;
+    Owner owner(server->cluster.owner());
+    owner.exec("DELETE FROM sansu.results WHERE name = 'writer cross'");
 }
 
 } // namespace
