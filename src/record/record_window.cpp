@@ -54,14 +54,6 @@ ButtonProps button(std::string caption, int left, int width = 1095, bool visible
             .Visible = visible};
 }
 
-// "2026-12-13 14:05:09" as "12/13 14:05".
-std::string shortTime(const std::string& when) {
-    if (when.size() < 16) return when;
-    const int month = std::atoi(when.substr(5, 2).c_str());
-    const int day = std::atoi(when.substr(8, 2).c_str());
-    return std::to_string(month) + "/" + std::to_string(day) + " " + when.substr(11, 5);
-}
-
 // A typed answer as the lists show it.
 std::string typedText(const record::Problem& p) {
     return p.Typed.empty() || p.Mark == record::Verdict::Empty ? std::string("（なし）") : p.Typed;
@@ -69,7 +61,7 @@ std::string typedText(const record::Problem& p) {
 
 // A line of a cell's tries: when, who, the problem, what was typed, right or not.
 std::string tryLine(const record::Try& t, bool withName) {
-    std::string line = shortTime(t.When) + "  ";
+    std::string line = record::shortTime(t.When) + "  ";
     if (withName) line += (t.Name.empty() ? std::string(NoName) : t.Name) + "  ";
     line += t.Of.Key + "  " + typedText(t.Of) + "  ";
     line += t.Of.Mark == record::Verdict::Right ? "○" : "×（こたえ " + t.Of.Answer + "）";
@@ -80,7 +72,7 @@ std::string tryLine(const record::Try& t, bool withName) {
 
 std::string ListLine(const record::Entry& e) {
     const record::Result& r = e.Of;
-    std::string line = shortTime(e.When) + "  " + r.Title;
+    std::string line = record::shortTime(e.When) + "  " + r.Title;
     if (!r.Exercise.empty()) line += "  " + r.Exercise;
     if (!r.Level.empty()) line += "  " + r.Level;
     line += "  " + std::to_string(r.Score) + "／" + std::to_string(r.FullScore) + "てん  " +

@@ -20,14 +20,6 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// A driver's error in one line, without the connection's text.
-std::string oneLine(const QSqlError& e) {
-    QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    // libpq's first line says what failed; the lines after it are hints.
-    text = text.trimmed().section('\n', 0, 0).simplified();
-    return text.toStdString();
-}
-
 // Rows per INSERT: a result is 12 values and a problem 7, well inside the protocol's 65535.
 constexpr int ResultsPerStatement = 200;
 constexpr int ProblemsPerStatement = 2000;
@@ -57,7 +49,7 @@ public:
         if (!db_.isValid()) db_ = QSqlDatabase::addDatabase("QPSQL", name_);
         db_.setConnectOptions(options.Options);
         if (!db_.open()) {
-            *why = "クラスのサーバーに つながりません: " + oneLine(db_.lastError());
+            *why = "クラスのサーバーに つながりません: " + pgErrorLine(db_.lastError(), conninfo_);
             db_.close();
             return false;
         }
@@ -65,7 +57,7 @@ public:
         // A server that stops answering mid-statement does not hold the sync for long.
         query.exec("SET statement_timeout = '30s'");
         if (!query.exec("SELECT id, name, teacher FROM sansu.my_class()")) {
-            *why = "クラスのサーバーが よめません: " + oneLine(query.lastError());
+            *why = "クラスのサーバーが よめません: " + pgErrorLine(query.lastError(), conninfo_);
             disconnect();
             return false;
         }
@@ -104,7 +96,8 @@ public:
                               std::min(problems.size(), from + ProblemsPerStatement));
         if (ok && db_.commit()) return true;
         *why = "クラスのサーバーに おくれません: " +
-               oneLine(query.lastError().isValid() ? query.lastError() : db_.lastError());
+               pgErrorLine(query.lastError().isValid() ? query.lastError() : db_.lastError(),
+                           conninfo_);
         db_.rollback();
         disconnect(); // the next try starts from a fresh connection
         return false;

@@ -9,11 +9,11 @@
 // while, so a window that reads a dozen things does not wait a dozen times.
 #include "platform/record/class_server.h"
 #include "platform/record/pg_conninfo.h"
+#include "platform/record/sql_rows.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -21,7 +21,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
-#include <QUrl>
 #include <QVariant>
 
 #include <algorithm>
@@ -32,7 +31,12 @@ namespace record {
 
 namespace {
 
-constexpr const char* TimeFormat = "yyyy-MM-dd HH:mm:ss";
+using sql::marks;
+using sql::q;
+using sql::s;
+using sql::TimeFormat;
+using sql::tryOf;
+
 constexpr int StatementTimeoutMs = 10000;
 // After a failed connection, reads answer nothing at once for this long before trying again.
 constexpr qint64 RetryAfterMs = 30000;
@@ -45,13 +49,6 @@ constexpr int StuckSheets = 3;
 constexpr int NoRightAnswerSeconds = 5 * 60;
 constexpr int RecentMinutes = 30;
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string s(const QString& q) {
-    return q.toStdString();
-}
-
 // A column of timestamptz as this computer's local time, the session being in its zone.
 QString localTime(const QString& column) {
     return "to_char(" + column + ", 'YYYY-MM-DD HH24:MI:SS')";
@@ -61,67 +58,18 @@ QString localTime(const QString& column) {
 constexpr const char* EntryColumns =
     "SELECT to_char(at, 'YYYY-MM-DD HH24:MI:SS'), drill, title, exercise, level, score, "
     "full_score, seconds, name FROM sansu.results";
-Entry entryOf(const QSqlQuery& r) {
-    Entry e;
-    e.When = s(r.value(0).toString());
-    e.Of.Window = s(r.value(1).toString());
-    e.Of.Title = s(r.value(2).toString());
-    e.Of.Exercise = s(r.value(3).toString());
-    e.Of.Level = s(r.value(4).toString());
-    e.Of.Score = r.value(5).toInt();
-    e.Of.FullScore = r.value(6).toInt();
-    e.Of.Seconds = r.value(7).toInt();
-    e.Of.Name = s(r.value(8).toString());
-    return e;
-}
-
 // A problem with its result's time, typed name and drill.
 constexpr const char* TryColumns =
     "SELECT to_char(r.at, 'YYYY-MM-DD HH24:MI:SS'), r.name, r.drill, p.key, p.typed, p.answer, "
     "p.verdict, p.position FROM sansu.problems p JOIN sansu.results r ON r.id = p.result_id";
-Try tryOf(const QSqlQuery& r) {
-    return {.When = s(r.value(0).toString()),
-            .Name = s(r.value(1).toString()),
-            .Window = s(r.value(2).toString()),
-            .Of = {.Key = s(r.value(3).toString()),
-                   .Typed = s(r.value(4).toString()),
-                   .Answer = s(r.value(5).toString()),
-                   .Mark = Verdict(std::clamp(r.value(6).toInt(), 0, 2))},
-            .Position = r.value(7).toInt()};
-}
 
 double msOf(const QString& localWhen) {
     return double(QDateTime::fromString(localWhen, TimeFormat).toMSecsSinceEpoch());
 }
 
-QString marks(size_t n) {
-    QStringList m;
-    for (size_t i = 0; i < n; ++i)
-        m << "?";
-    return m.join(", ");
-}
-
 // "Form4" before "Form10": drills by the number in their window's name.
 bool byWindow(const std::string& a, const std::string& b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
-// The secrets a CONNINFO may hold (its password, raw and as a URI spells it), so that no
-// message shown or kept carries one.
-QStringList secretsOf(const std::string& conninfo) {
-    QStringList out;
-    const QString text = q(conninfo);
-    static const QRegularExpression keyValue(R"(password\s*=\s*('(?:[^'\\]|\\.)*'|[^\s&]+))");
-    static const QRegularExpression userInfo(R"(://[^/@:]*:([^@/]*)@)");
-    for (const QRegularExpression* re : {&keyValue, &userInfo})
-        for (auto it = re->globalMatch(text); it.hasNext();) {
-            QString secret = it.next().captured(1);
-            if (secret.startsWith('\'')) secret = secret.mid(1, secret.size() - 2);
-            if (secret.isEmpty()) continue;
-            out << secret << QUrl::fromPercentEncoding(secret.toUtf8());
-        }
-    if (!text.isEmpty()) out << text;
-    return out;
 }
 
 // One teacher's class, over a connection of its own on the event thread. It reads and
@@ -168,7 +116,6 @@ private:
     void listen();
     bool run(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
     void close();
-    std::string oneLine(const QSqlError& e) const;
     // The class, the filter's account and drill (of results aliased `r` when `alias` says
     // so) and, with a period, the time it starts at.
     QString whereOf(const Filter& f, QVariantList& values, const QString& alias = {},
@@ -184,14 +131,6 @@ private:
     QElapsedTimer lastTry_;
     QMetaObject::Connection listening_; // to the driver's news, while subscribed
 };
-
-std::string PgClassReader::oneLine(const QSqlError& e) const {
-    QString text = e.databaseText().trimmed();
-    if (text.isEmpty()) text = e.text().trimmed();
-    for (const QString& secret : secretsOf(conninfo_))
-        text.replace(secret, "****");
-    return s(text.simplified());
-}
 
 bool PgClassReader::connect(std::string* why) {
     lastTry_.start();
@@ -212,7 +151,7 @@ bool PgClassReader::connect(std::string* why) {
                             : QSqlDatabase::addDatabase("QPSQL", connection_);
     conn.setConnectOptions(options.Options);
     if (!conn.open()) {
-        const std::string reason = oneLine(conn.lastError());
+        const std::string reason = pgErrorLine(conn.lastError(), conninfo_);
         conn.close();
         return failed("クラスのサーバーに つながりません: " + reason);
     }
@@ -232,7 +171,7 @@ bool PgClassReader::connect(std::string* why) {
     }
     if (!zoned || !query.exec("SET statement_timeout = " + QString::number(StatementTimeoutMs)) ||
         !query.exec("SELECT id, name, teacher FROM sansu.my_class()")) {
-        const std::string reason = oneLine(query.lastError());
+        const std::string reason = pgErrorLine(query.lastError(), conninfo_);
         close();
         return failed("クラスのサーバーが こたえません: " + reason);
     }
@@ -291,7 +230,7 @@ bool PgClassReader::run(QSqlQuery& query, const QString& sql, const QVariantList
         return true;
     }
     const QSqlError e = query.lastError();
-    status_ = "クラスのサーバーから よめません: " + oneLine(e);
+    status_ = "クラスのサーバーから よめません: " + pgErrorLine(e, conninfo_);
     // A lost connection (no state from the server, or a connection exception or shutdown):
     // closed, so that the next read after a while connects again.
     const QString code = e.nativeErrorCode();
@@ -359,7 +298,7 @@ std::vector<Entry> PgClassReader::latest(const Filter& f, int limit) {
     if (!run(query, EntryColumns + where + " ORDER BY at DESC, id DESC LIMIT ?", values))
         return out;
     while (query.next())
-        out.push_back(entryOf(query));
+        out.push_back(sql::entryFrom(query, 0));
     return out;
 }
 
@@ -371,7 +310,7 @@ std::vector<Entry> PgClassReader::all(const Filter& f) {
     QSqlQuery query(db());
     if (!run(query, EntryColumns + where + " ORDER BY at, id", values)) return out;
     while (query.next())
-        out.push_back(entryOf(query));
+        out.push_back(sql::entryFrom(query, 0));
     return out;
 }
 

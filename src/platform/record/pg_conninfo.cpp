@@ -41,4 +41,20 @@ PgOptions pgConnectOptions(const std::string& conninfo, int connectTimeoutSecond
     return {parts.join(' '), {}};
 }
 
+std::string pgErrorLine(const QSqlError& e, const std::string& conninfo) {
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty()) text = e.text().trimmed();
+    text = text.section('\n', 0, 0);
+    QStringList secrets{QString::fromStdString(conninfo)};
+    if (PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), nullptr)) {
+        for (const PQconninfoOption* o = options; o->keyword; ++o)
+            if (o->val && *o->val && QByteArray(o->keyword) == "password")
+                secrets << QString::fromUtf8(o->val);
+        PQconninfoFree(options);
+    }
+    for (const QString& secret : secrets)
+        if (!secret.isEmpty()) text.replace(secret, "****");
+    return text.simplified().toStdString();
+}
+
 } // namespace record

@@ -5,6 +5,7 @@
 // keeps, prints or logs the CONNINFO: it may hold a password.
 #pragma once
 
+#include <QSqlError>
 #include <QString>
 
 #include <string>
@@ -19,5 +20,9 @@ struct PgOptions {
 // The options for a CONNINFO, with a bounded connect_timeout (in seconds) unless it names one,
 // and the program's application_name unless it names one.
 PgOptions pgConnectOptions(const std::string& conninfo, int connectTimeoutSeconds = 5);
+
+// The driver's error in one line (libpq's first: the lines after it are hints), with the
+// CONNINFO's password, and the CONNINFO itself, written as "****".
+std::string pgErrorLine(const QSqlError& e, const std::string& conninfo);
 
 } // namespace record

@@ -293,14 +293,14 @@ constexpr int SyncBatch = 100;
 // The pauses between tries while the server is away: growing, but short enough that a
 // result graded while it was away is on it within a minute of its return.
 constexpr std::chrono::milliseconds FirstPause{1000}, LongestPause{30000};
+} // namespace
 
-// "2026-12-13 14:05:09" as "12/13 14:05".
 std::string shortTime(const std::string& when) {
     if (when.size() < 16) return when;
-    return std::to_string(std::atoi(when.substr(5, 2).c_str())) + "/" +
-           std::to_string(std::atoi(when.substr(8, 2).c_str())) + " " + when.substr(11, 5);
+    const int month = std::atoi(when.substr(5, 2).c_str());
+    const int day = std::atoi(when.substr(8, 2).c_str());
+    return std::to_string(month) + "/" + std::to_string(day) + " " + when.substr(11, 5);
 }
-} // namespace
 
 std::string accountName() {
     // The account's name from the system's user database, as the process runs under it.

@@ -228,6 +228,10 @@ std::string stampedCsvPath(const std::string& folder, const std::string& stem);
 std::string writeCsv(Source& source, const Filter& f, const std::string& folder,
                      const std::string& stem);
 
+// A stored time as the record window and its lines say it: "2026-12-13 14:05:09" as
+// "12/13 14:05".
+std::string shortTime(const std::string& when);
+
 // The user's data folder for the record.
 std::string defaultFolder();
 // The file's name inside its folder.

@@ -2,6 +2,7 @@
 // (libsansu-store.so). The writer and each reader have connections of their own;
 // write-ahead logging lets a reader read while the writer, or another copy of the program,
 // writes.
+#include "platform/record/sql_rows.h"
 #include "platform/record/store.h"
 
 #include <QDate>
@@ -23,16 +24,14 @@ namespace record {
 
 namespace {
 
-constexpr const char* TimeFormat = "yyyy-MM-dd HH:mm:ss";
+using sql::marks;
+using sql::q;
+using sql::s;
+using sql::TimeFormat;
+using sql::tryOf;
+
 // The newest layout of the file this program knows; older files are brought up to it.
 constexpr int SchemaVersion = 4;
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string s(const QString& q) {
-    return q.toStdString();
-}
 
 // SQLite's own error codes, as the driver reports them.
 bool isCorrupt(const QSqlError& e) {
@@ -75,24 +74,6 @@ Where whereOf(const Filter& f, Period p, const QString& timeColumn) {
     return w;
 }
 
-// "?, ?, ?" for n values.
-QString marks(size_t n) {
-    QStringList m;
-    for (size_t i = 0; i < n; ++i)
-        m << "?";
-    return m.join(", ");
-}
-
-Try tryOf(const QSqlQuery& r) {
-    return {.When = s(r.value(0).toString()),
-            .Name = s(r.value(1).toString()),
-            .Window = s(r.value(2).toString()),
-            .Of = {.Key = s(r.value(3).toString()),
-                   .Typed = s(r.value(4).toString()),
-                   .Answer = s(r.value(5).toString()),
-                   .Mark = Verdict(std::clamp(r.value(6).toInt(), 0, 2))},
-            .Position = r.value(7).toInt()};
-}
 constexpr const char* TryColumns =
     "SELECT r.at, r.name, r.window, p.key, p.typed, p.answer, p.verdict, p.position "
     "FROM problems p JOIN results r ON r.id = p.result_id";
@@ -105,17 +86,8 @@ bool run(QSqlQuery& query, const QString& sql, const QVariantList& values = {}) 
 }
 
 Entry entryOf(const QSqlQuery& r) {
-    Entry e;
+    Entry e = sql::entryFrom(r, 1);
     e.Id = r.value(0).toLongLong();
-    e.When = s(r.value(1).toString());
-    e.Of.Window = s(r.value(2).toString());
-    e.Of.Title = s(r.value(3).toString());
-    e.Of.Exercise = s(r.value(4).toString());
-    e.Of.Level = s(r.value(5).toString());
-    e.Of.Score = r.value(6).toInt();
-    e.Of.FullScore = r.value(7).toInt();
-    e.Of.Seconds = r.value(8).toInt();
-    e.Of.Name = s(r.value(9).toString());
     return e;
 }
 constexpr const char* EntryColumns =
@@ -673,19 +645,12 @@ std::vector<Outgoing> SqliteStore::unsent(int limit) {
     const std::string here = accountName();
     while (query.next()) {
         ids.push_back(query.value(0).toLongLong());
-        Outgoing o;
-        o.Uid = s(query.value(1).toString());
-        o.Account = s(query.value(2).toString());
+        const Entry e = sql::entryFrom(query, 3);
+        Outgoing o{.Uid = s(query.value(1).toString()),
+                   .Account = s(query.value(2).toString()),
+                   .When = e.When,
+                   .Of = e.Of};
         if (o.Account.empty()) o.Account = here; // stored before accounts were kept
-        o.When = s(query.value(3).toString());
-        o.Of.Window = s(query.value(4).toString());
-        o.Of.Title = s(query.value(5).toString());
-        o.Of.Exercise = s(query.value(6).toString());
-        o.Of.Level = s(query.value(7).toString());
-        o.Of.Score = query.value(8).toInt();
-        o.Of.FullScore = query.value(9).toInt();
-        o.Of.Seconds = query.value(10).toInt();
-        o.Of.Name = s(query.value(11).toString());
         out.push_back(std::move(o));
     }
     if (ids.empty()) return out;
