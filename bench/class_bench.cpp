@@ -8,9 +8,10 @@
 //        1,000,000 results, 10,000,000 problems, made by bench/class_view_data.sql in about
 //        12 minutes), and the teacher's class view over it (bench/class_view_bench).
 // Prints rows of "| measure | result | goal | met |".
-#include "platform/record/class_server.h"
-#include "platform/record/recorder.h"
+#include "platform/classroom/class_server.h"
+#include "platform/store/recorder.h"
 #include "server/pg_cluster.h"
+#include "server/pupil_program.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -46,12 +47,11 @@ int sync(int seconds, int pupils) {
     if (!server.ok()) return 1;
     const std::string conninfo = server.init("2年1組");
     std::vector<std::unique_ptr<QTemporaryDir>> folders;
-    std::vector<std::unique_ptr<record::Recorder>> programs;
+    std::vector<std::unique_ptr<servertest::PupilProgram>> programs;
     for (int p = 0; p < pupils; ++p) {
         folders.push_back(std::make_unique<QTemporaryDir>());
-        programs.push_back(std::make_unique<record::Recorder>());
-        programs.back()->connectClass(conninfo);
-        programs.back()->open(folders.back()->path().toStdString());
+        programs.push_back(std::make_unique<servertest::PupilProgram>(
+            folders.back()->path().toStdString(), conninfo));
     }
     // Each pupil grades every 2 s, the pupils spread over those 2 s.
     std::map<std::string, qint64> graded; // the sheet's name → when it was graded (ms, UTC)
@@ -62,12 +62,13 @@ int sync(int seconds, int pupils) {
             const qint64 due = start + n * 2000 + p * 2000 / pupils;
             const qint64 now = QDateTime::currentMSecsSinceEpoch();
             if (due > now) QThread::msleep(due - now);
-            record::Result r{.Window = "Form7", .Title = "100ます計算", .Score = 80, .Seconds = 90};
+            learning::Result r{
+                .Window = "Form7", .Title = "100ます計算", .Score = 80, .Seconds = 90};
             r.Name = "p" + std::to_string(p) + "#" + std::to_string(n);
             for (int k = 0; k < 100; ++k)
                 r.Problems.push_back({std::to_string(k % 10) + "+" + std::to_string(k / 10), "1",
                                       "1",
-                                      k % 5 ? record::Verdict::Right : record::Verdict::Wrong});
+                                      k % 5 ? learning::Verdict::Right : learning::Verdict::Wrong});
             graded[r.Name] = QDateTime::currentMSecsSinceEpoch();
             programs[p]->add(std::move(r));
         }

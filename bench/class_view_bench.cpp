@@ -3,12 +3,12 @@
 // opening, what the class and one pupil get wrong, and the record window's にがて view over
 // the class. The teacher's CONNINFO comes from SANSU_BENCH_CLASS_SERVER; without it the
 // benchmark says so and measures nothing. Each figure is the median of a few runs, warm.
+#include "platform/classroom/class_server.h"
 #include "platform/forms/application.h"
 #include "platform/forms/module.h"
-#include "platform/record/class_server.h"
-#include "platform/record/store.h"
-#include "record/class_window.h"
-#include "record/record_window.h"
+#include "platform/store/store.h"
+#include "recordview/class_window.h"
+#include "recordview/record_window.h"
 
 #include <algorithm>
 #include <chrono>
@@ -59,17 +59,17 @@ int main() {
     forms::startToolkit();
     forms::Application app(forms::ClockMode::Virtual);
     app.registerForm<MenuStandIn>("Form1");
-    app.registerForm<records::frmRecord>("frmRecord");
-    app.registerForm<records::frmClass>("frmClass");
+    app.registerForm<recordview::frmRecord>("frmRecord");
+    app.registerForm<recordview::frmClass>("frmClass");
     app.show("Form1"); // so that unloading the measured windows does not end the program
     std::string error;
-    auto make = reinterpret_cast<record::MakeClassReader>(
-        forms::moduleFunction(record::StoreModule, record::MakeClassReaderFunction, &error));
+    auto make = reinterpret_cast<classroom::MakeClassReader>(forms::moduleFunction(
+        classroom::ClassroomModule, classroom::MakeClassReaderFunction, &error));
     if (!make) {
         std::printf("no class reader: %s\n", error.c_str());
         return 1;
     }
-    std::unique_ptr<record::ClassReader> reader(make(conninfo));
+    std::unique_ptr<classroom::ClassReader> reader(make(conninfo));
     if (!reader->connect(&error)) {
         std::printf("%s\n", error.c_str());
         return 1;
@@ -79,12 +79,12 @@ int main() {
         std::printf("the class has no results\n");
         return 1;
     }
-    const record::Filter one{.Who = record::Filter::Names::One, .Name = accounts.front()};
+    const learning::Filter one{.Who = learning::Filter::Names::One, .Name = accounts.front()};
     constexpr int Runs = 9;
 
     row("board() of a class of " + std::to_string(accounts.size()),
         medianMs(Runs, [&] { reader->board(); }), 500);
-    auto& view = app.get<records::frmClass>("frmClass");
+    auto& view = app.get<recordview::frmClass>("frmClass");
     view.ReadFrom(*reader);
     row("frmClass opens",
         medianMs(Runs,
@@ -94,15 +94,15 @@ int main() {
                  }),
         500);
     row("facts() of the class, everything",
-        medianMs(Runs, [&] { reader->facts({}, record::Period::Everything); }), 500);
+        medianMs(Runs, [&] { reader->facts({}, learning::Period::Everything); }), 500);
     row("facts() of a pupil, this month",
-        medianMs(Runs, [&] { reader->facts(one, record::Period::ThisMonth); }), 500);
-    auto& record = app.get<records::frmRecord>("frmRecord");
+        medianMs(Runs, [&] { reader->facts(one, learning::Period::ThisMonth); }), 500);
+    auto& record = app.get<recordview::frmRecord>("frmRecord");
     row("frmRecord over a pupil opens",
         medianMs(Runs,
                  [&] {
                      if (record.loaded()) record.Unload();
-                     record.ReadClass(*reader, accounts.front(), false);
+                     record.readClass(*reader, accounts.front(), false);
                      app.show("frmRecord");
                  }),
         500);
@@ -110,7 +110,7 @@ int main() {
         medianMs(Runs,
                  [&] {
                      if (record.loaded()) record.Unload();
-                     record.ReadClass(*reader, {}, true);
+                     record.readClass(*reader, {}, true);
                      app.show("frmRecord");
                  }),
         1000);

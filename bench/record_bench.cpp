@@ -5,8 +5,8 @@
 #include "drills/hundred/sum_grid.h"
 #include "drills/written/addition.h"
 #include "platform/forms/application.h"
-#include "platform/record/recorder.h"
-#include "record/record_window.h"
+#include "platform/store/recorder.h"
+#include "recordview/record_window.h"
 
 #include <QTemporaryDir>
 
@@ -29,7 +29,7 @@ public:
 // Gradings of one sheet, recorded or not: the addition sheet (15 problems) or a whole
 // hundred-cell sheet (100 problems handed to the record with each grading).
 template <class Sheet>
-void grading(benchmark::State& state, record::StartMode mode, const char* name) {
+void grading(benchmark::State& state, store::StartMode mode, const char* name) {
     QTemporaryDir dir;
     forms::Application app{forms::ClockMode::Virtual};
     app.registerForm<MenuStandIn>("Form1");
@@ -53,36 +53,36 @@ void grading(benchmark::State& state, record::StartMode mode, const char* name) 
 }
 
 void BM_GradingRecorded(benchmark::State& state) {
-    grading<drills::Form4>(state, record::StartMode::Record, "Form4");
+    grading<drills::Form4>(state, store::StartMode::Record, "Form4");
 }
 BENCHMARK(BM_GradingRecorded)->Unit(benchmark::kMicrosecond);
 
 void BM_GradingNotRecorded(benchmark::State& state) {
-    grading<drills::Form4>(state, record::StartMode::DoNotRecord, "Form4");
+    grading<drills::Form4>(state, store::StartMode::DoNotRecord, "Form4");
 }
 BENCHMARK(BM_GradingNotRecorded)->Unit(benchmark::kMicrosecond);
 
 void BM_HundredCellGradingRecorded(benchmark::State& state) {
-    grading<drills::Form7>(state, record::StartMode::Record, "Form7");
+    grading<drills::Form7>(state, store::StartMode::Record, "Form7");
 }
 BENCHMARK(BM_HundredCellGradingRecorded)->Unit(benchmark::kMicrosecond);
 
 void BM_HundredCellGradingNotRecorded(benchmark::State& state) {
-    grading<drills::Form7>(state, record::StartMode::DoNotRecord, "Form7");
+    grading<drills::Form7>(state, store::StartMode::DoNotRecord, "Form7");
 }
 BENCHMARK(BM_HundredCellGradingNotRecorded)->Unit(benchmark::kMicrosecond);
 
 void BM_HandOverOneResult(benchmark::State& state) {
     QTemporaryDir dir;
-    record::Recorder store;
+    store::Recorder store;
     store.open(dir.path().toStdString());
-    const record::Result r{.Window = "Form4",
-                           .Title = "Hokta  ２年生 の たし算",
-                           .Level = "ﾚﾍﾞﾙ２",
-                           .Score = 84,
-                           .FullScore = 90,
-                           .Seconds = 131,
-                           .Name = "たろう"};
+    const learning::Result r{.Window = "Form4",
+                             .Title = "Hokta  ２年生 の たし算",
+                             .Level = "ﾚﾍﾞﾙ２",
+                             .Score = 84,
+                             .FullScore = 90,
+                             .Seconds = 131,
+                             .Name = "たろう"};
     for (auto _ : state)
         store.add(r);
     store.flush(std::chrono::seconds(60));
@@ -90,7 +90,7 @@ void BM_HandOverOneResult(benchmark::State& state) {
 BENCHMARK(BM_HandOverOneResult)->Unit(benchmark::kMicrosecond);
 
 // 100,000 results of six children on five drills over a year.
-void fillYear(record::Recorder& store) {
+void fillYear(store::Recorder& store) {
     const char* names[] = {"たろう", "はなこ", "じろう", "さくら", "けんた", ""};
     const char* windows[] = {"Form2", "Form4", "Form5", "Form6", "Form11"};
     for (int i = 0; i < 100000; ++i) {
@@ -118,7 +118,7 @@ void BM_OpenRecordWindow100k(benchmark::State& state) {
     QTemporaryDir dir;
     forms::Application app{forms::ClockMode::Virtual};
     app.registerForm<MenuStandIn>("Form1");
-    app.registerForm<records::frmRecord>("frmRecord");
+    app.registerForm<recordview::frmRecord>("frmRecord");
     app.recorder().open(dir.path().toStdString());
     fillYear(app.recorder());
     app.show("Form1");
@@ -137,10 +137,10 @@ BENCHMARK(BM_OpenRecordWindow100k)->Unit(benchmark::kMillisecond)->Iterations(10
 // The reads the window makes, one by one, over the same 100,000 results.
 void BM_Reads100k(benchmark::State& state) {
     QTemporaryDir dir;
-    record::Recorder store;
+    store::Recorder store;
     store.open(dir.path().toStdString());
     fillYear(store);
-    const record::Filter everyone{}, one{record::Filter::Names::One, "たろう", "Form4"};
+    const learning::Filter everyone{}, one{learning::Filter::Names::One, "たろう", "Form4"};
     for (auto _ : state) {
         switch (state.range(0)) {
         case 0:
@@ -169,7 +169,7 @@ BENCHMARK(BM_Reads100k)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterat
 
 // 1,000,000 problems: 10,000 sheets of 100 over a year, six children, the 九九 grid and the
 // hundred cells of one-digit additions, a few facts missed often.
-void fillMillionProblems(record::Recorder& store) {
+void fillMillionProblems(store::Recorder& store) {
     const char* names[] = {"たろう", "はなこ", "じろう", "さくら", "けんた", ""};
     for (int i = 0; i < 10000; ++i) {
         const int day = i * 365 / 10000;
@@ -177,12 +177,12 @@ void fillMillionProblems(record::Recorder& store) {
         std::snprintf(when, sizeof when, "2026-%02d-%02d %02d:%02d:00", 1 + day / 31 % 12,
                       1 + day % 28, 8 + i % 12, i % 60);
         const bool times = i % 2 == 0;
-        record::Result r{.Window = times ? "Form8" : "Form7",
-                         .Title = "ひゃくます",
-                         .Score = 80,
-                         .FullScore = 100,
-                         .Seconds = 120,
-                         .Name = names[i % 6]};
+        learning::Result r{.Window = times ? "Form8" : "Form7",
+                           .Title = "ひゃくます",
+                           .Score = 80,
+                           .FullScore = 100,
+                           .Seconds = 120,
+                           .Name = names[i % 6]};
         for (int k = 0; k < 100; ++k) {
             const int a = 1 + k / 10 % 9, b = 1 + k % 9;
             const bool miss = (a * b + i) % 13 == 0 || (times && a == 7 && b == 8 && i % 3);
@@ -191,7 +191,7 @@ void fillMillionProblems(record::Recorder& store) {
                 {.Key = std::to_string(a) + (times ? "×" : "+") + std::to_string(b),
                  .Typed = miss ? "1" : answer,
                  .Answer = answer,
-                 .Mark = miss ? record::Verdict::Wrong : record::Verdict::Right});
+                 .Mark = miss ? learning::Verdict::Wrong : learning::Verdict::Right});
         }
         store.addAt(std::move(r), when);
         if (i % 500 == 499) store.flush(std::chrono::seconds(120));
@@ -203,28 +203,28 @@ void fillMillionProblems(record::Recorder& store) {
 // everything, one child's facts of a month, and a fact's last tries.
 void BM_WeakFacts1M(benchmark::State& state) {
     static QTemporaryDir dir; // filled once for every case
-    static record::Recorder store;
+    static store::Recorder store;
     static const bool filled = [] {
         store.open(dir.path().toStdString());
         fillMillionProblems(store);
         return true;
     }();
     (void)filled;
-    const record::Filter everyone{}, one{record::Filter::Names::One, "たろう", ""};
+    const learning::Filter everyone{}, one{learning::Filter::Names::One, "たろう", ""};
     for (auto _ : state) {
         switch (state.range(0)) {
         case 0:
-            benchmark::DoNotOptimize(store.facts(everyone, record::Period::Everything));
+            benchmark::DoNotOptimize(store.facts(everyone, learning::Period::Everything));
             break;
         case 1:
-            benchmark::DoNotOptimize(store.facts(one, record::Period::ThisMonth));
+            benchmark::DoNotOptimize(store.facts(one, learning::Period::ThisMonth));
             break;
         case 2:
-            benchmark::DoNotOptimize(store.facts(everyone, record::Period::ThisMonth));
+            benchmark::DoNotOptimize(store.facts(everyone, learning::Period::ThisMonth));
             break;
         default:
             benchmark::DoNotOptimize(
-                store.tries(one, record::Period::Everything, {"7×8"}, {"Form8"}, 10));
+                store.tries(one, learning::Period::Everything, {"7×8"}, {"Form8"}, 10));
         }
     }
     state.SetLabel(std::array{"facts, everyone, everything", "facts, one child, a month",
@@ -238,7 +238,7 @@ BENCHMARK(BM_WeakFacts1M)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iter
 void BM_WeakSpots1M(benchmark::State& state) {
     static QTemporaryDir dir; // filled once for both cases
     static const bool filled = [] {
-        record::Recorder store;
+        store::Recorder store;
         store.open(dir.path().toStdString());
         fillMillionProblems(store);
         return true;
@@ -246,11 +246,11 @@ void BM_WeakSpots1M(benchmark::State& state) {
     (void)filled;
     forms::Application app{forms::ClockMode::Virtual};
     app.registerForm<MenuStandIn>("Form1");
-    app.registerForm<records::frmRecord>("frmRecord");
+    app.registerForm<recordview::frmRecord>("frmRecord");
     app.recorder().open(dir.path().toStdString());
     app.show("Form1");
     app.show("frmRecord");
-    auto& w = app.get<records::frmRecord>("frmRecord");
+    auto& w = app.get<recordview::frmRecord>("frmRecord");
     // 0: the view, 1: the sheet, for one child; 2: the view, 3: the sheet, for everyone
     const int kind = int(state.range(0));
     w.Combo1.select(kind >= 2 ? 0 : 2);
@@ -259,7 +259,7 @@ void BM_WeakSpots1M(benchmark::State& state) {
     size_t problems = 0;
     for (auto _ : state) {
         if (sheet) {
-            std::optional<forms::Document> doc = w.PracticeSheet();
+            std::optional<forms::Document> doc = w.weakSpots.practiceSheet();
             problems = doc ? doc->Pages.front().Boxes.size() : 0;
         } else {
             w.Command7_Click(); // にがて

@@ -63,8 +63,8 @@ void click(QWidget* w, QPoint at) {
     const QPointF global = w->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(target, &press);
     QApplication::sendEvent(target, &release);
 }
@@ -79,7 +79,9 @@ void fail(const char* what) {
 // before (never from a nested loop, where windows closed by deleteLater would stay).
 class Session {
 public:
-    void begin() { after(0, [this] { clickSplash(0); }); }
+    void begin() {
+        after(0, [this] { clickSplash(0); });
+    }
 
 private:
     void after(int ms, std::function<void()> step) { QTimer::singleShot(ms, qApp, step); }

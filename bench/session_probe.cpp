@@ -75,8 +75,7 @@ int main(int argc, char** argv) {
         if (std::sscanf(s.c_str(), "menu %ld round1 %ld round2 %ld trimmed %ld peak %ld sheets %d",
                         &atMenu, &round1, &round2, &trimmed, &high, &sheets) != 6 ||
             sheets != 20 || m.empty()) {
-            std::fprintf(stderr, "session_probe: the session did not run through: %s\n",
-                         s.c_str());
+            std::fprintf(stderr, "session_probe: the session did not run through: %s\n", s.c_str());
             return 1;
         }
         peak.push_back(double(high));

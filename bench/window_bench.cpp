@@ -5,10 +5,10 @@
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/forms/warm_up.h"
-#include "platform/record/recorder.h"
+#include "platform/store/recorder.h"
 #include "shell/menu.h"
-#include "workbook/window_names.h"
-#include "shell/workbook.h"
+#include "shell/window_registry.h"
+#include "windows/windows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -201,7 +201,8 @@ int recordFirst() {
     if (!mkdtemp(folder)) return 1;
     p.app.recorder().open(folder);
     for (int i = 0; i < 20; ++i)
-        p.app.recorder().add({.Window = "Form4", .Title = "たしざん", .Score = 5 * i, .Name = "たろう"});
+        p.app.recorder().add(
+            {.Window = "Form4", .Title = "たしざん", .Score = 5 * i, .Name = "たろう"});
     p.app.recorder().flush(std::chrono::seconds(5));
     const double t0 = double(p.clock.nsecsElapsed()) / 1e6;
     p.menu->Command4.click();

@@ -1,10 +1,12 @@
 // ２年生の算数: starts the toolkit and shows the splash window; the program ends when its
 // last window closes.
+#include "platform/classroom/class_sync.h"
 #include "platform/forms/application.h"
 #include "platform/forms/print_spooler.h"
 #include "platform/forms/warm_up.h"
-#include "platform/record/recorder.h"
-#include "shell/workbook.h"
+#include "platform/store/recorder.h"
+#include "shell/window_registry.h"
+#include "windows/windows.h"
 
 #include <chrono>
 #include <cstdio>
@@ -14,24 +16,29 @@
 
 int main(int argc, char** argv) {
     forms::startToolkit(argc, argv);
-    forms::Application app(forms::ClockMode::Real);
-    shell::registerWindows(app);
     // --no-record: this run keeps no learning record.
     // --class-server CONNINFO (or SANSU_CLASS_SERVER): the school's server for the class.
-    auto mode = record::StartMode::Record;
+    auto mode = store::StartMode::Record;
     std::string classServer;
     if (const char* fromEnvironment = std::getenv("SANSU_CLASS_SERVER"))
         classServer = fromEnvironment;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg(argv[i]);
-        if (arg == "--no-record") mode = record::StartMode::DoNotRecord;
+        if (arg == "--no-record") mode = store::StartMode::DoNotRecord;
         if (arg == "--class-server" && i + 1 < argc) classServer = argv[++i];
         if (arg.starts_with("--class-server=")) classServer = arg.substr(15);
     }
-    // Only kept: nothing of the class server is loaded or connected before the record opens.
-    app.recorder().connectClass(classServer);
-    // The file is opened a moment after start-up, while the splash waits for its click.
-    app.recorder().open(record::defaultFolder(), mode, std::chrono::milliseconds(1500));
+    // The learning record and its sync to the class server live beside the application, and
+    // outlast its windows. Nothing of the class server is loaded or connected before the
+    // record's file opens, a moment after start-up while the splash waits for its click.
+    store::Recorder recorder;
+    classroom::ClassSync sync(recorder, classServer);
+    forms::Application app(forms::ClockMode::Real);
+    recorder.attachTo(app);
+    if (sync.configured()) app.attachClassSync(&sync);
+    shell::registerWindows(app);
+    recorder.open(store::defaultFolder(), mode, std::chrono::milliseconds(1500));
+    sync.start();
     // A window the program names but nobody registered is a build fault: say so and stop,
     // rather than leave a menu button that silently does nothing.
     if (const auto missing = shell::unregisteredWindows(app); !missing.empty()) {
@@ -41,15 +48,15 @@ int main(int argc, char** argv) {
     }
     app.quitAfterFirstPaintIfAsked();
     forms::warmUpAfterFirstPaint(); // the first drill then opens within a frame
-    app.show("frmSplash");
+    app.show(windows::Splash);
     const int code = app.exec();
     // A sheet sent to the printer just before the end is finished first. A lookup still held
     // by a print server that never answers must not wake up inside the exit's clean-up.
     app.printer().waitIdle(std::chrono::seconds(10));
-    app.recorder().flush(std::chrono::seconds(3));
+    recorder.flush(std::chrono::seconds(3));
     // A class server that stops answering mid-batch does not hold the end: the batch is sent
     // again next time, and stored once.
-    const bool syncEnded = app.recorder().stopSync(std::chrono::seconds(2));
+    const bool syncEnded = sync.stop(std::chrono::seconds(2));
     if (app.printer().lookupPending() || !syncEnded) {
         std::fflush(nullptr);
         std::_Exit(code);

@@ -2,10 +2,11 @@
 //   snapshot WINDOW OUT.png      e.g. snapshot Form1 menu.png
 // With SANSU_SNAPSHOT_RECORD=FOLDER the learning record in that folder is opened first (and
 // the class server SANSU_CLASS_SERVER names, if any), so the record window shows what it holds.
+#include "platform/classroom/class_sync.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
-#include "platform/record/recorder.h"
-#include "shell/workbook.h"
+#include "platform/store/recorder.h"
+#include "shell/window_registry.h"
 
 #include <chrono>
 #include <cstdio>
@@ -17,13 +18,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     forms::startToolkit();
+    store::Recorder recorder;
+    const char* server = std::getenv("SANSU_CLASS_SERVER");
+    classroom::ClassSync sync(recorder, server ? server : "");
     forms::Application app(forms::ClockMode::Virtual);
+    recorder.attachTo(app);
     shell::registerWindows(app);
     if (const char* folder = std::getenv("SANSU_SNAPSHOT_RECORD")) {
-        if (const char* server = std::getenv("SANSU_CLASS_SERVER"))
-            app.recorder().connectClass(server);
-        app.recorder().open(folder);
-        app.recorder().syncFlush(std::chrono::seconds(3));
+        if (sync.configured()) app.attachClassSync(&sync);
+        recorder.open(folder);
+        sync.start();
+        sync.flush(std::chrono::seconds(3));
     }
     forms::Form* form = app.form(argv[1]);
     if (!form) {

@@ -1,6 +1,6 @@
 #include "shell/guide.h"
 
-#include "workbook/window_names.h"
+#include "windows/windows.h"
 
 #include <array>
 #include <string_view>
@@ -58,7 +58,7 @@ constexpr int ParentsTop = 6660;
 
 } // namespace
 
-Form12::Form12(Application& app) : Form(app, "Form12") {
+Form12::Form12(Application& app) : Form(app, std::string(windows::Guide)) {
     window({.Caption = "ガイド", .ClientWidth = 9240, .ClientHeight = 8775, .BackColor = White});
 
     // The parents' box stands behind its texts.

@@ -1,10 +1,10 @@
 #include "shell/menu.h"
 
+#include "platform/classroom/class_server.h"
+#include "platform/classroom/class_sync.h"
 #include "platform/forms/application.h"
-#include "platform/record/class_server.h"
-#include "platform/record/recorder.h"
 #include "platform/value/value.h"
-#include "workbook/window_names.h"
+#include "windows/windows.h"
 
 #include <array>
 #include <string_view>
@@ -93,7 +93,7 @@ constexpr std::array<Color, 7> PaletteColors{0x00FF0000, 0x0000FF00, 0x00FFFF00,
 
 } // namespace
 
-Form1::Form1(Application& app) : Form(app, "Form1") {
+Form1::Form1(Application& app) : Form(app, std::string(windows::Menu)) {
     window({.Caption = "Hokta   ２年生 の  算数",
             .ClientWidth = 8775,
             .ClientHeight = 7155,
@@ -167,6 +167,8 @@ Form1::Form1(Application& app) : Form(app, "Form1") {
     Command2.Click = [this] { Command2_Click(); };
     Command3.Click = [this] { Command3_Click(); };
     Command4.Click = [this] { Command4_Click(); };
+    roleWait.layout({.Interval = RoleWaitTickMs, .Enabled = false});
+    roleWait.Tick = [this] { roleWait_Timer(); };
     Image1.Click = [this] { Image1_Click(); };
 }
 
@@ -186,13 +188,32 @@ void Form1::Command3_Click() {
 }
 
 void Form1::Command4_Click() {
-    // A teacher's computer shows its class, any other its own record. Opened afresh each
-    // time, so results graded since it was last opened are there. With a class server whose
-    // answer has not come yet, the class's reader asks it (a bounded wait, once).
-    record::Recorder& recorder = app().recorder();
-    if (recorder.hasClassServer() && recorder.classRole() == record::ClassRole::Unknown)
-        recorder.classReader();
-    const bool teacher = recorder.classRole() == record::ClassRole::Teacher;
+    // With a class server whose answer has not come yet, its sync asks it now; the record
+    // opens once the answer is in (or the wait is over), and the menu never freezes meanwhile.
+    classroom::ClassSync* sync = app().classSync();
+    if (sync && sync->role() == classroom::ClassRole::Unknown) {
+        sync->askRole();
+        if (!roleWait.enabled()) {
+            roleWaited_ = 0;
+            roleWait.setEnabled(true);
+        }
+        return;
+    }
+    OpenRecord();
+}
+
+void Form1::roleWait_Timer() {
+    roleWaited_ += RoleWaitTickMs;
+    const classroom::ClassSync* sync = app().classSync();
+    if (sync && sync->role() == classroom::ClassRole::Unknown && roleWaited_ < RoleWaitMs) return;
+    roleWait.setEnabled(false);
+    OpenRecord();
+}
+
+void Form1::OpenRecord() {
+    // Opened afresh each time, so results graded since it was last opened are there.
+    const classroom::ClassSync* sync = app().classSync();
+    const bool teacher = sync && sync->role() == classroom::ClassRole::Teacher;
     const std::string_view shown = teacher ? windows::Class : windows::Record;
     if (Form* w = app().form(shown); w && w->loaded()) w->Unload();
     Show(shown);

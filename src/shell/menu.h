@@ -26,13 +26,24 @@ public:
     forms::CommandButton Command2{this};
     forms::CommandButton Command3{this};
     forms::CommandButton Command4{this}; // きろく: the learning record
+    // While the class server has not said whether this is a teacher's computer: waits for its
+    // answer (asked on the sync's own thread), the menu answering clicks meanwhile.
+    forms::Timer roleWait{this};
+
+    static constexpr int RoleWaitTickMs = 100;
+    static constexpr int RoleWaitMs = 8000; // beyond the connection's own bound
 
 private:
     void Command1_Click(int Index);
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
+    void roleWait_Timer();
+    // The teacher's class view on a teacher's computer, any other computer's own record.
+    void OpenRecord();
     void Image1_Click();
+
+    int roleWaited_ = 0; // milliseconds waited for the role so far
 };
 
 } // namespace shell

@@ -1,6 +1,6 @@
 #include "shell/splash.h"
 
-#include "workbook/window_names.h"
+#include "windows/windows.h"
 
 #include "platform/forms/application.h"
 #include "platform/value/value.h"
@@ -9,7 +9,7 @@ namespace shell {
 
 using namespace forms;
 
-frmSplash::frmSplash(Application& app) : Form(app, "frmSplash") {
+frmSplash::frmSplash(Application& app) : Form(app, std::string(windows::Splash)) {
     window({.Caption = "",
             .ClientWidth = 7380,
             .ClientHeight = 4245,

@@ -1,5 +1,6 @@
 // What the drill tests share: an application on the virtual clock with the written drills
-// and a stand-in menu registered, scripted draws, and reading a row of labels at once.
+// and a stand-in menu registered, a learning record beside it (not opened: it keeps nothing
+// until a test opens it), scripted draws, and reading a row of labels at once.
 #pragma once
 
 #include "drills/written/addition.h"
@@ -7,6 +8,7 @@
 #include "drills/written/subtraction.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
+#include "platform/store/recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,7 @@ inline const value::Single RndMax = std::nextafter(1.0f, 0.0f);
 class DrillFixture : public testing::Test {
 protected:
     DrillFixture() {
+        recorder.attachTo(app);
         app.registerForm<MenuStandIn>("Form1");
         app.registerForm<drills::Form4>("Form4");
         app.registerForm<drills::Form5>("Form5");
@@ -52,6 +55,7 @@ protected:
         app.setRandomSource(std::move(source));
     }
 
+    store::Recorder recorder; // outlives the application's windows
     forms::Application app{forms::ClockMode::Virtual};
 };
 

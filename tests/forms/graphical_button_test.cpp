@@ -3,7 +3,7 @@
 #include "drills/written/addition.h"
 #include "platform/forms/application.h"
 #include "shell/menu.h"
-#include "shell/workbook.h"
+#include "shell/window_registry.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,9 +2,10 @@
 // whether the server is up, stopped in the middle of a batch and started again, refusing the
 // password or out of reach; the sheets never wait; the record window's line says whether the
 // server has every result and since when it has not; names are stored as the child typed them.
-#include "platform/record/class_server.h"
-#include "platform/record/recorder.h"
+#include "platform/classroom/class_server.h"
+#include "platform/store/recorder.h"
 #include "server/pg_cluster.h"
+#include "server/pupil_program.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +23,19 @@ namespace {
 constexpr auto Settle = std::chrono::seconds(20);
 
 // A sheet of `problems` problems, the first right and the rest wrong.
-record::Result sheet(int score, std::string name = "はなこ", int problems = 3) {
-    record::Result r{.Window = "Form4",
-                     .Title = "たしざん",
-                     .Level = "ﾚﾍﾞﾙ１",
-                     .Score = score,
-                     .FullScore = 100,
-                     .Seconds = 40,
-                     .Name = std::move(name)};
+learning::Result sheet(int score, std::string name = "はなこ", int problems = 3) {
+    learning::Result r{.Window = "Form4",
+                       .Title = "たしざん",
+                       .Level = "ﾚﾍﾞﾙ１",
+                       .Score = score,
+                       .FullScore = 100,
+                       .Seconds = 40,
+                       .Name = std::move(name)};
     for (int i = 0; i < problems; ++i)
         r.Problems.push_back({std::to_string(i + 10) + "+" + std::to_string(i),
                               i == 0 ? std::to_string(2 * i + 10) : "99",
                               std::to_string(2 * i + 10),
-                              i == 0 ? record::Verdict::Right : record::Verdict::Wrong});
+                              i == 0 ? learning::Verdict::Right : learning::Verdict::Wrong});
     return r;
 }
 
@@ -48,12 +49,8 @@ protected:
         ASSERT_FALSE(pupils.empty());
     }
     // A pupil's program: the record in the test's folder, sending to `conninfo`.
-    std::unique_ptr<record::Recorder> program(const std::string& conninfo) {
-        auto r = std::make_unique<record::Recorder>();
-        r->connectClass(conninfo);
-        r->open(folder.path().toStdString(), record::StartMode::Record,
-                std::chrono::milliseconds(0));
-        return r;
+    std::unique_ptr<servertest::PupilProgram> program(const std::string& conninfo) {
+        return std::make_unique<servertest::PupilProgram>(folder.path().toStdString(), conninfo);
     }
     std::string count(const char* table) {
         return server->sql(std::string("SELECT count(*) FROM sansu.") + table);
@@ -72,13 +69,13 @@ TEST_F(ClassSync, ResultsReachTheServerOnceWithTheirProblemsAccountAndTypedName)
         pupil->add(sheet(30, tricky, 5));
         ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
         EXPECT_EQ(pupil->classStatus(), "クラスのサーバー（2年1組）に ぜんぶ とどいています");
-        EXPECT_EQ(pupil->classRole(), record::ClassRole::Pupils);
+        EXPECT_EQ(pupil->classRole(), classroom::ClassRole::Pupils);
         // Graded later: sent at once, by the news of the stored result.
         pupil->add(sheet(60));
         ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
     }
     EXPECT_EQ(count("results") + "|" + count("problems"), "3|11");
-    EXPECT_EQ(server->sql("SELECT DISTINCT account FROM sansu.results"), record::accountName());
+    EXPECT_EQ(server->sql("SELECT DISTINCT account FROM sansu.results"), store::accountName());
     EXPECT_EQ(server->sql("SELECT name FROM sansu.results WHERE score = 30"), tricky);
     EXPECT_EQ(server->sql("SELECT key || ' ' || typed || ' ' || answer || ' ' || verdict "
                           "FROM sansu.problems p JOIN sansu.results r ON r.id = p.result_id "
@@ -226,9 +223,9 @@ TEST_F(ClassSync, ATeachersComputerSendsNothingAndSaysItTeaches) {
     ASSERT_TRUE(program->flush(Settle));
     QElapsedTimer waited;
     waited.start();
-    while (program->classRole() == record::ClassRole::Unknown && waited.elapsed() < 20000)
+    while (program->classRole() == classroom::ClassRole::Unknown && waited.elapsed() < 20000)
         QThread::msleep(10);
-    EXPECT_EQ(program->classRole(), record::ClassRole::Teacher);
+    EXPECT_EQ(program->classRole(), classroom::ClassRole::Teacher);
     EXPECT_EQ(program->classStatus(),
               "クラスのサーバー（2年1組）に せんせいとして つながっています");
     EXPECT_EQ(count("results"), "0");

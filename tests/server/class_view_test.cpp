@@ -4,30 +4,34 @@
 // class; a result added by another connection reaching an open view through the server's
 // news; a server that cannot be reached said in one line without the password.
 #include "drills/snapshots.h"
+#include "platform/classroom/class_server.h"
+#include "platform/classroom/class_sync.h"
 #include "platform/forms/module.h"
-#include "platform/record/class_server.h"
-#include "platform/record/store.h"
-#include "record/class_window.h"
-#include "record/record_fixture.h"
-#include "record/record_window.h"
+#include "platform/store/store.h"
+#include "recordview/class_window.h"
+#include "recordview/record_window.h"
 #include "server/pg_cluster.h"
+#include "server/pupil_program.h"
 #include "shell/menu.h"
-#include "shell/workbook.h"
-#include "workbook/window_names.h"
+#include "shell/window_registry.h"
+#include "store/record_fixture.h"
+#include "windows/windows.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlError>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <map>
 #include <memory>
 
 using namespace recordtest;
-using records::frmClass;
-using records::frmRecord;
+using recordview::frmClass;
+using recordview::frmRecord;
 
 namespace {
 
@@ -163,27 +167,27 @@ protected:
         std::string why;
         ASSERT_TRUE(reader->connect(&why)) << why;
     }
-    static std::unique_ptr<record::ClassReader> makeReader(const std::string& conninfo) {
+    static std::unique_ptr<classroom::ClassReader> makeReader(const std::string& conninfo) {
         std::string error;
-        auto make = reinterpret_cast<record::MakeClassReader>(
-            forms::moduleFunction(record::StoreModule, record::MakeClassReaderFunction, &error));
+        auto make = reinterpret_cast<classroom::MakeClassReader>(forms::moduleFunction(
+            classroom::ClassroomModule, classroom::MakeClassReaderFunction, &error));
         EXPECT_TRUE(make) << error;
-        return std::unique_ptr<record::ClassReader>(make ? make(conninfo) : nullptr);
+        return std::unique_ptr<classroom::ClassReader>(make ? make(conninfo) : nullptr);
     }
     frmClass& view() {
         app.get<frmClass>("frmClass").ReadFrom(*reader);
         return open<frmClass>("frmClass");
     }
-    static const record::BoardCell* cell(const record::Board& b, const std::string& account,
-                                         const std::string& drill) {
-        for (const record::BoardRow& r : b.Rows)
+    static const learning::BoardCell* cell(const learning::Board& b, const std::string& account,
+                                           const std::string& drill) {
+        for (const learning::BoardRow& r : b.Rows)
             if (r.Account == account)
-                for (const record::BoardCell& c : r.Cells)
+                for (const learning::BoardCell& c : r.Cells)
                     if (c.Window == drill) return &c;
         return nullptr;
     }
-    static const record::BoardRow* row(const record::Board& b, const std::string& account) {
-        for (const record::BoardRow& r : b.Rows)
+    static const learning::BoardRow* row(const learning::Board& b, const std::string& account) {
+        for (const learning::BoardRow& r : b.Rows)
             if (r.Account == account) return &r;
         return nullptr;
     }
@@ -197,19 +201,19 @@ protected:
         return QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
     }
     std::string latestOf(const std::string& account) {
-        const auto e = reader->latest({.Who = record::Filter::Names::One, .Name = account}, 1);
+        const auto e = reader->latest({.Who = learning::Filter::Names::One, .Name = account}, 1);
         return e.empty() ? std::string() : e[0].When;
     }
 
-    std::unique_ptr<record::ClassReader> reader;
+    std::unique_ptr<classroom::ClassReader> reader;
 };
 
 TEST_F(ClassView, TheTableCountsEachPupilsSheetsAndSaysWhoIsStuck) {
-    EXPECT_EQ(reader->role(), record::ClassRole::Teacher);
-    const record::Board b = reader->board();
+    EXPECT_EQ(reader->role(), classroom::ClassRole::Teacher);
+    const learning::Board b = reader->board();
     EXPECT_EQ(b.ClassName, "2年1組");
     std::vector<std::string> accounts;
-    for (const record::BoardRow& r : b.Rows)
+    for (const learning::BoardRow& r : b.Rows)
         accounts.push_back(r.Account);
     EXPECT_EQ(accounts,
               (std::vector<std::string>{"pupil01", "pupil02", "pupil03", "pupil04", "pupil05"}));
@@ -230,7 +234,7 @@ TEST_F(ClassView, TheTableCountsEachPupilsSheetsAndSaysWhoIsStuck) {
              {"pupil05", "Form4", 2, 2, 10, 100, +1, false},
          }) {
         SCOPED_TRACE(c.Account + " " + c.Drill);
-        const record::BoardCell* got = cell(b, c.Account, c.Drill);
+        const learning::BoardCell* got = cell(b, c.Account, c.Drill);
         ASSERT_TRUE(got);
         EXPECT_EQ(got->ThisWeek, c.ThisWeek);
         EXPECT_EQ(got->Sheets, c.Sheets);
@@ -240,7 +244,7 @@ TEST_F(ClassView, TheTableCountsEachPupilsSheetsAndSaysWhoIsStuck) {
         EXPECT_EQ(got->Stuck, c.Stuck);
     }
     std::map<std::string, bool> noRight;
-    for (const record::BoardRow& r : b.Rows)
+    for (const learning::BoardRow& r : b.Rows)
         noRight[r.Account] = r.NoRightAnswer;
     EXPECT_EQ(noRight, (std::map<std::string, bool>{{"pupil01", false},
                                                     {"pupil02", false},
@@ -251,32 +255,32 @@ TEST_F(ClassView, TheTableCountsEachPupilsSheetsAndSaysWhoIsStuck) {
 
     // The view says the same: names, cells and why a pupil is marked.
     frmClass& w = view();
-    EXPECT_EQ(w.Label1.caption(), "クラス　2年1組");
-    EXPECT_EQ(w.Label4[0].caption(), "pupil01（はなこ・ハナコ）");
-    EXPECT_EQ(w.Label4[1].caption(), "3 95↑");
-    EXPECT_EQ(w.Label4[2].caption(), "3 60→");
-    EXPECT_EQ(w.Label4[frmClass::Across].caption(), "！pupil02（たろう）");
-    EXPECT_EQ(w.Label4[frmClass::Across + frmClass::NoteColumn].caption(),
+    EXPECT_EQ(w.titleLabel.caption(), "クラス　2年1組");
+    EXPECT_EQ(w.cells[0].caption(), "pupil01（はなこ・ハナコ）");
+    EXPECT_EQ(w.cells[1].caption(), "3 95↑");
+    EXPECT_EQ(w.cells[2].caption(), "3 60→");
+    EXPECT_EQ(w.cells[frmClass::Across].caption(), "！pupil02（たろう）");
+    EXPECT_EQ(w.cells[frmClass::Across + frmClass::NoteColumn].caption(),
               "！ たし算 さいごの 3まい 60てん みまん");
-    EXPECT_EQ(w.Label4[2 * frmClass::Across + frmClass::NoteColumn].caption(),
+    EXPECT_EQ(w.cells[2 * frmClass::Across + frmClass::NoteColumn].caption(),
               "！ 5ふん せいかい なし");
-    EXPECT_EQ(w.Label4[3 * frmClass::Across].caption(), "pupil04");
-    EXPECT_FALSE(w.Label4[5 * frmClass::Across].visible());
+    EXPECT_EQ(w.cells[3 * frmClass::Across].caption(), "pupil04");
+    EXPECT_FALSE(w.cells[5 * frmClass::Across].visible());
 
     // The table as CSV: a line per pupil and drill, in UTF-8 with a byte-order mark.
-    w.Command2_Click();
-    const QStringList lines = savedCsv(w.Label6.caption());
+    w.csvClicked();
+    const QStringList lines = savedCsv(w.statusLabel.caption());
     ASSERT_EQ(lines.size(), 1 + 6);
-    EXPECT_EQ(lines[0], QString("\uFEFF") + records::ClassCsvHeader);
+    EXPECT_EQ(lines[0], QString("\uFEFF") + recordview::ClassCsvHeader);
     EXPECT_EQ(lines[3], "pupil02,たろう,たし算,3,3,50,100,↓,たし算 さいごの 3まい 60てん みまん");
 }
 
 TEST_F(ClassView, ReadsByAccountLikeTheRecordAndErasesNothing) {
     EXPECT_EQ(reader->names(),
               (std::vector<std::string>{"pupil01", "pupil02", "pupil03", "pupil04", "pupil05"}));
-    record::Filter one{.Who = record::Filter::Names::One, .Name = "pupil01"};
+    learning::Filter one{.Who = learning::Filter::Names::One, .Name = "pupil01"};
     EXPECT_EQ(reader->count(one), 7);
-    const std::vector<record::Entry> latest = reader->latest(one, 2);
+    const std::vector<learning::Entry> latest = reader->latest(one, 2);
     ASSERT_EQ(latest.size(), 2u);
     EXPECT_EQ(latest[0].Of.Window, "Form4");
     EXPECT_EQ(latest[0].Of.Name, "はなこ"); // the typed name, not the account
@@ -286,24 +290,24 @@ TEST_F(ClassView, ReadsByAccountLikeTheRecordAndErasesNothing) {
     // The problems of the sheets: 7×8 tried 20 times this week by pupil01 (three missed), 30
     // times in all; 4 times by pupil02, all missed.
     struct Case {
-        record::Filter F;
-        record::Period P;
+        learning::Filter F;
+        learning::Period P;
         int Tries, Missed;
     };
-    record::Filter two{.Who = record::Filter::Names::One, .Name = "pupil02"};
-    for (const Case& c : std::vector<Case>{{one, record::Period::ThisWeek, 20, 3},
-                                           {one, record::Period::Everything, 30, 8},
-                                           {two, record::Period::Everything, 4, 4},
-                                           {{}, record::Period::ThisWeek, 24, 7}}) {
+    learning::Filter two{.Who = learning::Filter::Names::One, .Name = "pupil02"};
+    for (const Case& c : std::vector<Case>{{one, learning::Period::ThisWeek, 20, 3},
+                                           {one, learning::Period::Everything, 30, 8},
+                                           {two, learning::Period::Everything, 4, 4},
+                                           {{}, learning::Period::ThisWeek, 24, 7}}) {
         SCOPED_TRACE(c.Tries);
-        const std::vector<record::Fact> facts = reader->facts(c.F, c.P);
+        const std::vector<learning::Fact> facts = reader->facts(c.F, c.P);
         ASSERT_EQ(facts.size(), 1u);
         EXPECT_EQ(facts[0].Key, "7×8");
         EXPECT_EQ(facts[0].Tries, c.Tries);
         EXPECT_EQ(facts[0].Missed, c.Missed);
     }
-    const std::vector<record::Try> tries =
-        reader->tries(two, record::Period::Everything, {"7×8"}, {"Form4"}, 3);
+    const std::vector<learning::Try> tries =
+        reader->tries(two, learning::Period::Everything, {"7×8"}, {"Form4"}, 3);
     ASSERT_EQ(tries.size(), 3u);
     EXPECT_EQ(tries[0].Name, "たろう");
     EXPECT_EQ(tries[0].Of.Typed, "54");
@@ -317,7 +321,7 @@ TEST_F(ClassView, ThePupilsRoleReadsNothingAndAnUnreachableServerSaysSoWithoutTh
     const auto pupils = makeReader(server->pupilsA);
     std::string why;
     pupils->connect(&why);
-    EXPECT_EQ(pupils->role(), record::ClassRole::Pupils);
+    EXPECT_EQ(pupils->role(), classroom::ClassRole::Pupils);
     EXPECT_TRUE(pupils->board().Rows.empty());
 
     const std::string secret = server->teacherA.substr(server->teacherA.find("password=") + 9);
@@ -349,33 +353,66 @@ TEST_F(ClassView, ThePupilsRoleReadsNothingAndAnUnreachableServerSaysSoWithoutTh
 
 TEST_F(ClassView, ARecordWindowOverTheClassShowsTheChosenPupilAndErasesNothing) {
     frmClass& w = view();
-    w.Label4_Click(1 * frmClass::Across + 3); // a cell of pupil02's row
+    w.pupilClicked(1 * frmClass::Across + 3); // a cell of pupil02's row
     frmRecord& r = app.get<frmRecord>("frmRecord");
     ASSERT_TRUE(r.loaded());
     EXPECT_TRUE(r.readingClass());
-    EXPECT_EQ(r.Combo1.text(), "pupil02");
-    EXPECT_EQ(r.List1.listCount(), 3);
-    EXPECT_NE(r.List1.itemText(0).find("たろう"), std::string::npos) << r.List1.itemText(0);
-    EXPECT_FALSE(r.Command3.enabled());
-    r.Command2_Click(); // the shown results as CSV, as this computer's record writes them
-    const QStringList lines = savedCsv(r.Label5.caption());
+    EXPECT_EQ(r.nameChooser.text(), "pupil02");
+    EXPECT_EQ(r.latestList.listCount(), 3);
+    EXPECT_NE(r.latestList.itemText(0).find("たろう"), std::string::npos)
+        << r.latestList.itemText(0);
+    EXPECT_FALSE(r.eraseButton.enabled());
+    r.csvClicked(); // the shown results as CSV, as this computer's record writes them
+    const QStringList lines = savedCsv(r.statusLabel.caption());
     ASSERT_EQ(lines.size(), 1 + 3);
     EXPECT_TRUE(lines[3].startsWith(QString::fromStdString(latestOf("pupil02")) + ",Form4,たし算"))
         << lines[3].toStdString();
-    r.Command3_Click();
-    r.Command5_Click();
+    r.eraseClicked();
+    r.eraseConfirmed();
     EXPECT_EQ(reader->count({}), 15);
 
     // "にがて": the whole class's table.
-    r.Command4_Click();
+    r.closeClicked();
     EXPECT_TRUE(app.isLoaded("frmClass"));
-    w.Command3_Click();
+    w.weakSpotsClicked();
     ASSERT_TRUE(r.loaded());
     EXPECT_TRUE(r.showingWeakSpots());
-    EXPECT_EQ(r.Combo1.listIndex(), 0);
-    ASSERT_GE(r.List3.listCount(), 1);
-    EXPECT_NE(r.List3.itemText(0).find("7×8  34かい 12かい まちがい"), std::string::npos)
-        << r.List3.itemText(0);
+    EXPECT_EQ(r.nameChooser.listIndex(), 0);
+    ASSERT_GE(r.weakSpots.mostMissedList.listCount(), 1);
+    EXPECT_NE(r.weakSpots.mostMissedList.itemText(0).find("7×8  34かい 12かい まちがい"),
+              std::string::npos)
+        << r.weakSpots.mostMissedList.itemText(0);
+}
+
+// A graded word-problem sheet keys its cells "row-column" ("3-2"): no fact of the class's
+// tables, whose ひきざん table stays empty.
+TEST_F(ClassView, WordProblemCellsAreNoFactsInTheClassTables) {
+    Owner owner(server->cluster.owner());
+    struct Cleanup {
+        Owner& By;
+        ~Cleanup() { By.exec("DELETE FROM sansu.results WHERE account = 'pupil07'"); }
+    } cleanup{owner};
+    const Sheet words{server->classA,   "pupil07", "ななこ", "Form10",
+                      "ぶんしょうだい", 0,         100,      ago("1 minute")};
+    ASSERT_EQ(owner.exec("WITH r AS (" + insert(words) +
+                         " RETURNING id) INSERT INTO sansu.problems SELECT r.id, n, " +
+                         QString::number(server->classA) +
+                         ", (n / 10 + 1) || '-' || (n % 10), '5', '0', 1 FROM r, "
+                         "generate_series(0, 99) n"),
+              "");
+
+    frmClass& w = view();
+    w.weakSpotsClicked();
+    frmRecord& r = app.get<frmRecord>("frmRecord");
+    ASSERT_TRUE(r.showingWeakSpots());
+    r.weakSpots.tableChooser.select(2); // ひきざん
+    constexpr int Across = recordview::WeakSpotsView::CellsAcross;
+    for (int row = 1; row <= 10; ++row)
+        for (int column = 1; column <= 10; ++column)
+            EXPECT_EQ(r.weakSpots.cells[row * Across + column].caption(), "")
+                << row - 1 << "−" << column - 1;
+    r.weakSpots.cells[4 * Across + 3].click(); // 3−2
+    EXPECT_EQ(r.weakSpots.triesList.itemText(0), "まだ やっていません");
 }
 
 TEST_F(ClassView, AResultAddedElsewhereReachesTheOpenViewThroughTheServersNews) {
@@ -391,7 +428,7 @@ TEST_F(ClassView, AResultAddedElsewhereReachesTheOpenViewThroughTheServersNews) 
     while (w.board().Rows.size() < 6 && !within.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     ASSERT_EQ(w.board().Rows.size(), 6u);
-    EXPECT_EQ(w.Label4[5 * frmClass::Across].caption(), "pupil06（ろくこ）");
+    EXPECT_EQ(w.cells[5 * frmClass::Across].caption(), "pupil06（ろくこ）");
     Owner owner(server->cluster.owner());
     owner.exec("DELETE FROM sansu.results WHERE account = 'pupil06'");
 }
@@ -413,10 +450,10 @@ TEST_F(ClassView, AResultGradedInAnotherProgramShowsInTheOpenViewWithinFiveSecon
     if (pupil.state() != QProcess::NotRunning) pupil.waitForFinished(30000);
     EXPECT_EQ(pupil.exitCode(), 0) << pupil.readAllStandardError().toStdString();
     ASSERT_EQ(w.board().Rows.size(), 6u);
-    const std::string row = record::accountName() + "（writer cross）";
+    const std::string row = store::accountName() + "（writer cross）";
     bool shown = false;
     for (int r = 0; r < 6; ++r)
-        shown = shown || w.Label4[r * frmClass::Across].caption() == row;
+        shown = shown || w.cells[r * frmClass::Across].caption() == row;
     EXPECT_TRUE(shown) << row;
     Owner owner(server->cluster.owner());
     owner.exec("DELETE FROM sansu.results WHERE name = 'writer cross'");
@@ -457,8 +494,8 @@ TEST_F(ClassViewSnapshots, FortyPupils) {
     frmClass& w = view();
     ASSERT_EQ(w.board().Rows.size(), 40u);
     save(w, "40");
-    w.Command6_Click();
-    EXPECT_EQ(w.Label5.caption(), "21〜40にんめ（40にん）");
+    w.nextClicked();
+    EXPECT_EQ(w.pageLabel.caption(), "21〜40にんめ（40にん）");
     save(w, "40-page2");
     owner.exec("DELETE FROM sansu.results WHERE account >= 'pupil10' AND account < 'pupil99'");
 }
@@ -480,12 +517,25 @@ TEST_F(ClassView, TheMenuOpensTheClassForItsTeacherAndTheRecordForThePupils) {
          }) {
         SCOPED_TRACE(c.Who);
         QTemporaryDir folder;
+        store::Recorder recorder;
+        classroom::ClassSync sync(recorder, c.Conninfo);
         forms::Application program{forms::ClockMode::Virtual};
+        recorder.attachTo(program);
+        program.attachClassSync(&sync);
         shell::registerWindows(program);
-        program.recorder().open(folder.path().toStdString());
-        program.recorder().connectClass(c.Conninfo);
+        recorder.open(folder.path().toStdString(), store::StartMode::Record,
+                      std::chrono::milliseconds(60000)); // the role is asked by the click
+        sync.start();
         program.show(windows::Menu);
         program.get<shell::Form1>(windows::Menu).Command4.click();
+        // The sync asks the server on its own thread; the menu waits on its timer, answering
+        // clicks meanwhile.
+        QElapsedTimer waited;
+        waited.start();
+        while (!program.isLoaded(c.Opens) && waited.elapsed() < 10000) {
+            QThread::msleep(20);
+            program.advance(shell::Form1::RoleWaitTickMs);
+        }
         EXPECT_TRUE(program.isLoaded(c.Opens));
         EXPECT_FALSE(program.isLoaded(c.NotOpened));
         if (c.Opens == windows::Class) {
@@ -493,13 +543,13 @@ TEST_F(ClassView, TheMenuOpensTheClassForItsTeacherAndTheRecordForThePupils) {
         } else {
             // The pupils' record window has a line for the class server, kept up to date.
             auto& record = program.get<frmRecord>(windows::Record);
-            EXPECT_TRUE(record.Label12.visible());
-            EXPECT_EQ(record.Label12.caption().rfind("クラスのサーバー", 0), 0u)
-                << record.Label12.caption();
-            program.recorder().add({.Window = "Form4", .Title = "たしざん", .Score = 90});
-            ASSERT_TRUE(program.recorder().syncFlush(std::chrono::seconds(20)));
+            EXPECT_TRUE(record.classLineLabel.visible());
+            EXPECT_EQ(record.classLineLabel.caption().rfind("クラスのサーバー", 0), 0u)
+                << record.classLineLabel.caption();
+            recorder.add({.Window = "Form4", .Title = "たしざん", .Score = 90});
+            ASSERT_TRUE(sync.flush(std::chrono::seconds(20)));
             program.advance(2000);
-            EXPECT_EQ(record.Label12.caption(),
+            EXPECT_EQ(record.classLineLabel.caption(),
                       "クラスのサーバー（2年1組）に ぜんぶ とどいています");
         }
         program.end();

@@ -5,7 +5,7 @@
 #include "platform/forms/application.h"
 #include "shell/menu.h"
 #include "shell/mouse.h"
-#include "shell/workbook.h"
+#include "shell/window_registry.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 
 #include "platform/forms/application.h"
 #include "shell/mouse.h"
-#include "shell/workbook.h"
+#include "shell/window_registry.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "shell/menu.h"
-#include "workbook/window_names.h"
-#include "shell/workbook.h"
+#include "shell/window_registry.h"
+#include "windows/windows.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,9 @@
 #include "drills/common/drill_window.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
-#include "workbook/window_names.h"
-#include "shell/workbook.h"
+#include "platform/store/recorder.h"
+#include "shell/window_registry.h"
+#include "windows/windows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -221,7 +222,9 @@ SoakDriver::~SoakDriver() = default;
 void SoakDriver::startApplication() {
     app_.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    recorder_ = std::make_unique<store::Recorder>(); // never opened: the soak keeps nothing
     app_ = std::make_unique<forms::Application>(forms::ClockMode::Virtual);
+    recorder_->attachTo(*app_);
     shell::registerWindows(*app_);
     app_->setRandomSource(std::make_unique<ReplayableSource>(rng_()));
     app_->show(windows::Splash);

@@ -16,6 +16,9 @@ class QString;
 namespace forms {
 class Application;
 }
+namespace store {
+class Recorder;
+}
 
 namespace soak {
 
@@ -54,6 +57,7 @@ private:
 
     uint64_t seed_;
     std::mt19937_64 rng_;
+    std::unique_ptr<store::Recorder> recorder_; // beside the application, outliving it
     std::unique_ptr<forms::Application> app_;
     std::deque<std::string> recent_; // the last events, for the failure report
     long long index_ = 0;

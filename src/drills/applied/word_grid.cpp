@@ -1,6 +1,7 @@
 #include "drills/applied/word_grid.h"
 
 #include "drills/applied/word_problems.h"
+#include "windows/windows.h"
 
 #include <utility>
 
@@ -28,7 +29,7 @@ constexpr ControlArray<TextBox> Form10::*RowArrays[Form10::Rows] = {
 };
 } // namespace
 
-Form10::Form10(Application& app) : DrillWindow(app, "Form10") {
+Form10::Form10(Application& app) : DrillWindow(app, std::string(windows::WordProblems)) {
     window({.Caption = "Hokta  ２年生 の 百ます 応用問題",
             .ClientWidth = 9405,
             .ClientHeight = 8160,
@@ -197,9 +198,9 @@ void Form10::MarkSheet() {
             const value::Single expected = ExpectedAnswer[r - 1][c];
             const bool right = v == expected && !LooksEmpty(typed);
             // The cell and the numbers its problem was drawn with: "10-1: 150, 120".
-            std::string key = std::to_string(r) + "-" + std::to_string(c);
-            if (const auto& drawn = CellOperands[size_t(r - 1)][size_t(c)])
-                key += ": " + value::Str(drawn->A) + ", " + value::Str(drawn->B);
+            const auto& drawn = CellOperands[size_t(r - 1)][size_t(c)];
+            std::string key = drawn ? learning::wordCellKey(r, c, drawn->A, drawn->B)
+                                    : learning::wordCellKey(r, c);
             NoteProblem(std::move(key), typed, expected, right);
             if (right) {
                 ++Score;

@@ -1,6 +1,7 @@
 #include "drills/clock/clock.h"
 
 #include "platform/forms/application.h"
+#include "windows/windows.h"
 
 namespace drills {
 
@@ -78,7 +79,7 @@ const std::array<std::string, 24> Form9::StoryLines = {
     "です。 スタート　おしてね！",
 };
 
-Form9::Form9(Application& app) : DrillWindow(app, "Form9") {
+Form9::Form9(Application& app) : DrillWindow(app, std::string(windows::Clock)) {
     window({.Caption = "Hokta  ２年生 の 時計",
             .ClientWidth = 9540,
             .ClientHeight = 7680,
@@ -301,9 +302,9 @@ void Form9::MarkSheet() {
     if (LastMark == Mark::Right) Score = value::AddSaturating(Score, PointsPerAnswer);
     // Each answered question is kept for the series' record: the time on the dial and the
     // hand that was asked, "3:25 短い針".
-    const std::string minutes = (MinuteAnswer < 10 ? ":0" : ":") + value::Str(MinuteAnswer);
-    NoteProblem(value::Str(HourAnswer) + minutes + (hours ? " 短い針" : " 長い針"), Text1.text(),
-                answer, LastMark == Mark::Right);
+    NoteProblem(learning::clockKey(HourAnswer, MinuteAnswer,
+                                   hours ? learning::Hand::Short : learning::Hand::Long),
+                Text1.text(), answer, LastMark == Mark::Right);
     Label17.setCaption(ScoreText());
     // A series is finished when it reaches full marks: that is the result the record keeps,
     // with the time the child took over the whole series.

@@ -1,7 +1,6 @@
 #include "drills/common/drill_window.h"
 
 #include "platform/forms/application.h"
-#include "platform/record/recorder.h"
 
 #include <utility>
 
@@ -61,15 +60,12 @@ void DrillWindow::Command3_Click() {
 
 void DrillWindow::RecordResult(int seconds) {
     const bool drawn = !SheetExerciseCaption.empty() || !SheetLevelCaption.empty();
-    app().recorder().add({.Window = name(),
-                          .Title = DrillTitle(),
-                          .Exercise = drawn ? SheetExerciseCaption : ExerciseCaption(),
-                          .Level = drawn ? SheetLevelCaption : LevelCaption(),
-                          .Score = Score,
-                          .FullScore = FullScore(),
-                          .Seconds = seconds,
-                          .Name = TypedName(),
-                          .Problems = std::exchange(MarkedProblems, {})});
+    HandInResult({.Title = DrillTitle(),
+                  .Exercise = drawn ? SheetExerciseCaption : ExerciseCaption(),
+                  .Level = drawn ? SheetLevelCaption : LevelCaption(),
+                  .Score = Score,
+                  .FullScore = FullScore(),
+                  .Seconds = seconds});
 }
 
 std::string DrillWindow::DrillTitle() const {

@@ -1,10 +1,12 @@
 #include "drills/common/worksheet.h"
 
-#include "workbook/window_names.h"
+#include "platform/forms/application.h"
+#include "windows/windows.h"
 
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace drills {
 
@@ -172,7 +174,7 @@ bool Worksheet::LooksEmpty(const std::string& typed) {
 }
 
 void Worksheet::NoteProblem(std::string key, std::string typed, value::Single answer, bool right) {
-    using record::Verdict;
+    using learning::Verdict;
     const Verdict mark = right               ? Verdict::Right
                          : LooksEmpty(typed) ? Verdict::Empty
                                              : Verdict::Wrong;
@@ -182,8 +184,16 @@ void Worksheet::NoteProblem(std::string key, std::string typed, value::Single an
                               .Mark = mark});
 }
 
-std::string Worksheet::Op(value::Single a, const char* sign, value::Single b) {
-    return value::Str(a) + sign + value::Str(b);
+void Worksheet::HandInResult(Graded g) {
+    app().results().add({.Window = name(),
+                         .Title = std::move(g.Title),
+                         .Exercise = std::move(g.Exercise),
+                         .Level = std::move(g.Level),
+                         .Score = g.Score,
+                         .FullScore = g.FullScore,
+                         .Seconds = g.Seconds,
+                         .Name = TypedName(),
+                         .Problems = std::exchange(MarkedProblems, {})});
 }
 
 void Worksheet::FocusFirstAnswer() {

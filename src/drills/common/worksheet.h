@@ -8,8 +8,9 @@
 // It holds no problem, no score and no clock (DrillWindow adds the timed cycle).
 #pragma once
 
+#include "learning/problem_key.h"
+#include "learning/results.h"
 #include "platform/forms/form.h"
-#include "platform/record/recorder.h"
 #include "platform/value/value.h"
 
 #include <initializer_list>
@@ -118,14 +119,19 @@ protected:
 
     // The problems of the sheet as its own marking judged them, in the sheet's order, for the
     // learning record; the marking notes each one as it judges it.
-    std::vector<record::Problem> MarkedProblems;
+    // Keys are made by learning/problem_key.h when the question is asked.
+    std::vector<learning::Problem> MarkedProblems;
     void NoteProblem(std::string key, std::string typed, value::Single answer, bool right);
-    // Keys that read like the problem as shown: "35+48", "73−29", "7×8", "256÷2".
-    static std::string Sum(value::Single a, value::Single b) { return Op(a, "+", b); }
-    static std::string Difference(value::Single a, value::Single b) { return Op(a, "−", b); }
-    static std::string Product(value::Single a, value::Single b) { return Op(a, "×", b); }
-    static std::string Quotient(value::Single a, value::Single b) { return Op(a, "÷", b); }
-    static std::string Op(value::Single a, const char* sign, value::Single b);
+    // One graded sheet (or set) as the learning record keeps it.
+    struct Graded {
+        std::string Title, Exercise, Level;
+        int Score = 0;
+        int FullScore = 100;
+        int Seconds = 0;
+    };
+    // Hands the result, with the problems noted since the last one, to the learning record;
+    // it never waits and never fails the sheet.
+    void HandInResult(Graded g);
 
     // No single key loses a child's work. A button that draws anew, ends or closes the sheet
     // is reached by the mouse only; the keyboard never rests on it.

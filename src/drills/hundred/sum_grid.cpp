@@ -1,6 +1,7 @@
 #include "drills/hundred/sum_grid.h"
 
 #include "drills/common/digit_orders.h"
+#include "windows/windows.h"
 
 namespace drills {
 
@@ -47,7 +48,7 @@ std::string instruction(Form7::Operation op) {
 } // namespace
 
 Form7::Form7(Application& app)
-    : HundredSheet(app, "Form7",
+    : HundredSheet(app, std::string(windows::HundredCells),
                    {.Caption = "Hokta  ２年生の  百ますゲーム",
                     .ClientWidth = 9000,
                     .ClientHeight = 7740,
@@ -118,7 +119,9 @@ void Form7::MarkSheet() {
                                           : ColumnNumbers[size_t(i)] - RowNumbers[size_t(j)];
             TextBox& box = Cell(j, i);
             const value::Single column = ColumnNumbers[size_t(i)], row = RowNumbers[size_t(j)];
-            if (Judge(box, op == Operation::Addition ? Sum(column, row) : Difference(column, row),
+            if (Judge(box,
+                      op == Operation::Addition ? learning::sumKey(column, row)
+                                                : learning::differenceKey(column, row),
                       ExpectedAnswer[size_t(j)][size_t(i)]))
                 ++Score;
             else

@@ -1,5 +1,7 @@
 #include "drills/hundred/times_grid.h"
 
+#include "windows/windows.h"
+
 namespace drills {
 
 using namespace forms;
@@ -24,7 +26,7 @@ value::Integer columnPoints(int c) {
 
 Form8::Form8(Application& app)
     : HundredSheet(
-          app, "Form8",
+          app, std::string(windows::HundredTimesTable),
           {.Caption = "Hokta  ２年生 の 九九 百ます ゲーム",
            .ClientWidth = 9390,
            .ClientHeight = 8310,
@@ -197,8 +199,7 @@ void Form8::MarkStaircase() {
         SumCells[size_t(r - 1)][9] = total;
         ExpectedAnswer[size_t(r - 1)][9] = total;
         // A total reads as the staircase asks it: "7が3こ".
-        if (Judge(Cell(r - 1, 9), value::Str(RepeatedNumber) + "が" + std::to_string(r) + "こ",
-                  total))
+        if (Judge(Cell(r - 1, 9), learning::groupsKey(RepeatedNumber, r), total))
             Score = value::Integer(Score + rowPoints(r));
         Label2[r - 1].setCaption(value::Str(total));
     }
@@ -208,8 +209,7 @@ void Form8::MarkStaircase() {
             total += SumCells[size_t(r - 1)][size_t(c)].value_or(0);
         SumCells[9][size_t(c)] = total;
         ExpectedAnswer[9][size_t(c)] = total;
-        if (Judge(Text10[c], value::Str(RepeatedNumber) + "が" + std::to_string(c + 1) + "こ",
-                  total))
+        if (Judge(Text10[c], learning::groupsKey(RepeatedNumber, c + 1), total))
             Score = value::Integer(Score + columnPoints(c));
         Label1[c].setCaption(value::Str(total));
     }
@@ -221,7 +221,8 @@ void Form8::MarkTimesTable() {
             const value::Single product = ColumnFactors[size_t(i)] * RowFactors[size_t(j)];
             ExpectedAnswer[size_t(j)][size_t(i)] = product;
             TextBox& box = Cell(j, i);
-            if (Judge(box, Product(ColumnFactors[size_t(i)], RowFactors[size_t(j)]), product))
+            if (Judge(box, learning::productKey(ColumnFactors[size_t(i)], RowFactors[size_t(j)]),
+                      product))
                 ++Score;
             else
                 Correct(box, product);

@@ -1,5 +1,7 @@
 #include "drills/multiplication/doubling.h"
 
+#include "windows/windows.h"
+
 namespace drills {
 
 using namespace forms;
@@ -38,7 +40,7 @@ LabelProps correction(int left, int top) {
 }
 } // namespace
 
-Form11::Form11(Application& app) : DrillWindow(app, "Form11") {
+Form11::Form11(Application& app) : DrillWindow(app, std::string(windows::DoublingHalving)) {
     window({.Caption = "Hokta   バイバイ、ハンハン  ゲーム",
             .ClientWidth = 9225,
             .ClientHeight = 8295,
@@ -179,12 +181,14 @@ void Form11::MarkSheet() {
         if (right) Score += Points(i);
         // A doubling step reads "9×2"; a halving step "256÷2", from the number above it.
         if (i < DoublingBoxes)
-            NoteProblem(Product(i == 0 ? ChainNumber[0] : CorrectAnswer[i - 1], ChainNumber[i + 1]),
+            NoteProblem(learning::productKey(i == 0 ? ChainNumber[0] : CorrectAnswer[i - 1],
+                                             ChainNumber[i + 1]),
                         Text1[i].text(), CorrectAnswer[i], right);
         else
-            NoteProblem(Quotient(i == DoublingBoxes ? ChainNumber[7] : CorrectAnswer[i - 1],
-                                 ChainNumber[i + 2]),
-                        Text1[i].text(), CorrectAnswer[i], right);
+            NoteProblem(
+                learning::quotientKey(i == DoublingBoxes ? ChainNumber[7] : CorrectAnswer[i - 1],
+                                      ChainNumber[i + 2]),
+                Text1[i].text(), CorrectAnswer[i], right);
         Label9[i].setCaption(value::Str(CorrectAnswer[i]));
     }
 }

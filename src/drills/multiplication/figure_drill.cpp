@@ -1,7 +1,7 @@
 #include "drills/multiplication/figure_drill.h"
 
 #include "platform/forms/application.h"
-#include "platform/record/recorder.h"
+#include "windows/windows.h"
 
 #include <algorithm>
 #include <utility>
@@ -90,7 +90,7 @@ ButtonProps blueButton(std::string caption, Box at, Font font) {
 }
 } // namespace
 
-Form2::Form2(Application& app) : Worksheet(app, "Form2") {
+Form2::Form2(Application& app) : Worksheet(app, std::string(windows::FigureDrill)) {
     window({.Caption = "Hokta  二年生の ずすう",
             .ClientWidth = 9360,
             .ClientHeight = 7755,
@@ -322,6 +322,7 @@ void Form2::MakeQuestion() {
                           askSuffix);
         break;
     }
+    AskedKey = KeyOf(op);
 
     // The question's circles: red and green, or in division brown over green.
     if (op == Operation::Division)
@@ -347,13 +348,10 @@ void Form2::Command2_Click(int Index) {
     Text3.setText(value::Str(SecondNumber));
     Text4.setText(value::Str(ResultNumber));
 
-    // Each answer is kept for the set's record, the sum as the sheet writes it out.
-    const Operation op = SelectedOperation();
-    const std::string key = op == Operation::Addition      ? Sum(FirstNumber, SecondNumber)
-                            : op == Operation::Subtraction ? Difference(FirstNumber, SecondNumber)
-                            : op == Operation::Multiplication ? Product(FirstNumber, SecondNumber)
-                                                              : Quotient(FirstNumber, SecondNumber);
-    NoteProblem(key, std::to_string(n), ResultNumber, ResultNumber == value::Single(n));
+    // Each answer is kept for the set's record under the question as it was asked, whatever
+    // operation is chosen now.
+    NoteProblem(AskedKey.empty() ? KeyOf(SelectedOperation()) : AskedKey, std::to_string(n),
+                ResultNumber, ResultNumber == value::Single(n));
     if (ResultNumber == value::Single(n)) {
         AdvanceRewardPicture();
         Label4.setCaption("あたり");
@@ -370,14 +368,11 @@ void Form2::Command2_Click(int Index) {
     ++AnswerCount;
     if (AnswerCount >= AnswersPerSet) {
         const OptionButton* chosen[] = {&Option1, &Option2, &Option3, &Option4};
-        app().recorder().add({.Window = name(),
-                              .Title = props().Caption,
-                              .Exercise = chosen[int(SelectedOperation())]->caption(),
-                              .Score = Score,
-                              .FullScore = 10 * AnswersPerSet,
-                              .Seconds = int((app().now() - *SetStartedAt) / 1000),
-                              .Name = TypedName(),
-                              .Problems = std::exchange(MarkedProblems, {})});
+        HandInResult({.Title = props().Caption,
+                      .Exercise = chosen[int(SelectedOperation())]->caption(),
+                      .Score = Score,
+                      .FullScore = 10 * AnswersPerSet,
+                      .Seconds = int((app().now() - *SetStartedAt) / 1000)});
         Command1.setEnabled(true);
         Command4.setEnabled(false);
         Label1.setCaption(" かいし を おしてね");
@@ -385,6 +380,20 @@ void Form2::Command2_Click(int Index) {
         AnswerCount = 0;
         SetStartedAt.reset();
     }
+}
+
+std::string Form2::KeyOf(Operation op) const {
+    switch (op) {
+    case Operation::Addition:
+        return learning::sumKey(FirstNumber, SecondNumber);
+    case Operation::Subtraction:
+        return learning::differenceKey(FirstNumber, SecondNumber);
+    case Operation::Multiplication:
+        return learning::productKey(FirstNumber, SecondNumber);
+    case Operation::Division:
+        return learning::quotientKey(FirstNumber, SecondNumber);
+    }
+    return {};
 }
 
 void Form2::AdvanceRewardPicture() {

@@ -28,6 +28,9 @@ public:
     value::Single FirstNumber = 0;
     value::Single SecondNumber = 0;
     value::Single ResultNumber = 0;
+    // The question's key for the learning record, made when it was asked (under the operation
+    // chosen then); empty before the first question.
+    std::string AskedKey;
     value::Integer Score = 0;       // points of the current set
     value::Integer AnswerCount = 0; // answers given in the current set
     // When the current set began, for the learning record: its "かいし" in this opening, else
@@ -81,6 +84,8 @@ private:
     enum class Operation { Addition, Subtraction, Multiplication, Division };
     Operation SelectedOperation() const;
     void MakeQuestion();
+    // The key of the question on the sheet under an operation.
+    std::string KeyOf(Operation op) const;
     // A product of two draws from 1..9, drawn again from 1..5 × 1..4 when it is above 20.
     void DrawSmallProduct(value::Single& a, value::Single& b);
     void AdvanceRewardPicture();

@@ -2,6 +2,7 @@
 
 #include "drills/common/digit_orders.h"
 #include "drills/multiplication/zero_substitute.h"
+#include "windows/windows.h"
 
 #include <string>
 
@@ -49,7 +50,7 @@ constexpr const char* MissingFactorInstruction = "あなあき九九 の れん�
 
 } // namespace
 
-Form3::Form3(Application& app) : DrillWindow(app, "Form3") {
+Form3::Form3(Application& app) : DrillWindow(app, std::string(windows::TimesTable)) {
     window({.Caption = "Hokta  ２年生の  九九 れんしゅう",
             .ClientWidth = 9270,
             .ClientHeight = 8190,
@@ -288,8 +289,8 @@ void Form3::MarkSheet() {
         if (right) Score += PointsPerItem;
         // A missing factor reads "6×□=42"; a product "2×7", in the order shown.
         NoteProblem(exercise == Exercise::Table
-                        ? Product(GreenNumber[i], YellowNumber[i])
-                        : value::Str(GreenNumber[i]) + "×□=" + value::Str(YellowNumber[i]),
+                        ? learning::productKey(GreenNumber[i], YellowNumber[i])
+                        : learning::missingFactorKey(GreenNumber[i], YellowNumber[i]),
                     typed, CorrectAnswer[i], right);
         Label11[i].setCaption(value::Str(CorrectAnswer[i]));
     }

@@ -1,5 +1,7 @@
 #include "drills/written/addition.h"
 
+#include "windows/windows.h"
+
 namespace drills {
 
 namespace {
@@ -16,7 +18,7 @@ constexpr LevelDraw Levels[] = {
 
 Form4::Form4(forms::Application& app)
     : WrittenSheet(
-          app, "Form4",
+          app, std::string(windows::Addition),
           {.Caption = "Hokta  ２年生 の たし算",
            .ClientWidth = 9420,
            .ClientHeight = 8235,
@@ -31,7 +33,7 @@ void Form4::DrawSet() {
 }
 
 std::string Form4::ProblemKey(int k) const {
-    return Sum(TopNumber[k], BottomNumber[k]);
+    return learning::sumKey(TopNumber[k], BottomNumber[k]);
 }
 
 value::Single Form4::Result(int k) const {

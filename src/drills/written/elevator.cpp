@@ -1,5 +1,7 @@
 #include "drills/written/elevator.h"
 
+#include "windows/windows.h"
+
 namespace drills {
 
 using namespace forms;
@@ -31,7 +33,7 @@ constexpr StepDraw StepDraws[] = {
 };
 } // namespace
 
-Form6::Form6(Application& app) : DrillWindow(app, "Form6") {
+Form6::Form6(Application& app) : DrillWindow(app, std::string(windows::Elevator)) {
     window({.Caption = "Hokta  エレベーター  たし算、ひき算",
             .ClientWidth = 9015,
             .ClientHeight = 7635,
@@ -175,7 +177,8 @@ void Form6::MarkSheet() {
                                                                : StartNumber[column];
         CorrectAnswer[i] = op == Operation::Addition ? from + step : from - step;
         const bool right = TypedAnswer[i] == static_cast<double>(CorrectAnswer[i]);
-        NoteProblem(op == Operation::Addition ? Sum(from, step) : Difference(from, step),
+        NoteProblem(op == Operation::Addition ? learning::sumKey(from, step)
+                                              : learning::differenceKey(from, step),
                     Text1[i].text(), CorrectAnswer[i], right);
         if (s < Steps - 1) {
             if (right) Score += 8;

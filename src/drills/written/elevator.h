@@ -29,7 +29,7 @@ public:
     std::optional<Operation> SheetOperation;
 
     forms::ControlArray<forms::Label> Label6{this}; // the title, index 5
-    forms::Label Label17{this}; // the score
+    forms::Label Label17{this};                     // the score
     // Frame1 "えらんでね": Option1 たし算, Option2 ひき算.
 
     // Column j, step s: Label1(7j) is the top number, Label1(7j + s + 1) the step's number;

@@ -1,10 +1,12 @@
 #include "drills/written/subtraction.h"
 
+#include "windows/windows.h"
+
 namespace drills {
 
 Form5::Form5(forms::Application& app)
     : WrittenSheet(
-          app, "Form5",
+          app, std::string(windows::Subtraction),
           {.Caption = "Hokta  ２年生 の ひき算",
            .ClientWidth = 9195,
            .ClientHeight = 7665,
@@ -36,7 +38,7 @@ void Form5::DrawSet() {
 }
 
 std::string Form5::ProblemKey(int k) const {
-    return Difference(TopNumber[k], BottomNumber[k]);
+    return learning::differenceKey(TopNumber[k], BottomNumber[k]);
 }
 
 value::Single Form5::Result(int k) const {

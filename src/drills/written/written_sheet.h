@@ -64,7 +64,8 @@ private:
     void StartSheet() override;
     void MarkSheet() override;
     forms::Label& ScoreLabel() override { return Label17; }
-    int FullScore() const override { return 90; } // nine answers of ten points
+    // Fifteen answers of six points each.
+    int FullScore() const override { return Problems * PointsPerAnswer; }
 };
 
 } // namespace drills

@@ -1,10 +1,10 @@
 #include "platform/forms/application.h"
 
+#include "learning/results.h"
 #include "platform/forms/font_setup.h"
 #include "platform/forms/form.h"
 #include "platform/forms/print_spooler.h"
 #include "platform/forms/widgets.h"
-#include "platform/record/recorder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -85,7 +85,10 @@ private:
 struct Application::Impl {
     QElapsedTimer elapsed;
     PrintSpooler printer;
-    record::Recorder recorder;
+    // Where results go while no learning record is attached: nowhere.
+    struct NoRecord final : learning::ResultSink {
+        void add(learning::Result) noexcept override {}
+    } noRecord;
     QTimer realTimer;
     std::unique_ptr<KeyPreviewFilter> keys;
     // The running animation, in real mode: when it began and how much time it has asked for.
@@ -286,8 +289,18 @@ PrintSpooler& Application::printer() {
     return impl_->printer;
 }
 
-record::Recorder& Application::recorder() {
-    return impl_->recorder;
+void Application::attachRecord(learning::ResultSink& results, store::Recorder& recorder) {
+    results_ = &results;
+    recorder_ = &recorder;
+}
+
+learning::ResultSink& Application::results() {
+    return results_ ? *results_ : impl_->noRecord;
+}
+
+store::Recorder& Application::recorder() {
+    if (!recorder_) throw std::logic_error("no learning record is attached");
+    return *recorder_;
 }
 
 std::string Application::documentsFolder() const {

@@ -21,8 +21,14 @@ class Timer;
 class PrintSpooler;
 } // namespace forms
 
-namespace record {
+namespace learning {
+class ResultSink;
+}
+namespace store {
 class Recorder;
+}
+namespace classroom {
+class ClassSync;
 }
 
 namespace forms {
@@ -98,9 +104,18 @@ public:
     // Where PrintForm sends its jobs.
     PrintSpooler& printer();
 
-    // The learning record: windows hand it one result per grading. Nothing is recorded until
-    // the program opens it (tests open it on a folder of their own).
-    record::Recorder& recorder();
+    // The learning record, owned beside the application (by the program, a tool or a test)
+    // and attached here for the windows (store::Recorder::attachTo): sheets hand results()
+    // one result per grading; the record windows read recorder(). Without one attached,
+    // results go nowhere and recorder() throws std::logic_error.
+    void attachRecord(learning::ResultSink& results, store::Recorder& recorder);
+    learning::ResultSink& results();
+    store::Recorder& recorder();
+    bool hasRecorder() const { return recorder_ != nullptr; }
+    // The class server's sync of a pupil's computer, owned beside the application too;
+    // nullptr without a class server.
+    void attachClassSync(classroom::ClassSync* sync) { sync_ = sync; }
+    classroom::ClassSync* classSync() const { return sync_; }
 
     // Where files made for the user go (a PDF when there is no printer, a CSV of the record):
     // the user's documents folder unless set here or by SANSU_DOCUMENTS_DIR.
@@ -132,6 +147,9 @@ private:
     Version version_;
     std::string title_ = "２年生の算数";
     std::string documents_;
+    learning::ResultSink* results_ = nullptr;
+    store::Recorder* recorder_ = nullptr;
+    classroom::ClassSync* sync_ = nullptr;
     long long virtualNow_ = 0;
     double paced_ = 0;
     unsigned long long seedCounter_ = 0;

@@ -17,8 +17,8 @@ void* moduleFunction(const std::string& module, const char* function, std::strin
     const std::filesystem::path dir = self.parent_path();
     const std::string file = "libsansu-" + module + ".so";
     std::string why = "libsansu-" + module + ".so: not found beside " + self.string();
-    for (const std::filesystem::path& at : {dir / ".." / "lib" / "sansu" / file,
-                                            dir / "lib" / "sansu" / file}) {
+    for (const std::filesystem::path& at :
+         {dir / ".." / "lib" / "sansu" / file, dir / "lib" / "sansu" / file}) {
         if (ec || !std::filesystem::exists(at)) continue;
         // Every symbol bound at once: a module built against another program fails here,
         // with the missing name, not at its first call.

@@ -4,11 +4,11 @@
 #include "platform/forms/form.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QFile>
 #include <QPixmapCache>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>

@@ -15,7 +15,7 @@
 #include "drills/written/subtraction.h"
 #include "platform/forms/application.h"
 #include "shell/mouse.h"
-#include "shell/workbook.h"
+#include "shell/window_registry.h"
 
 #include <gtest/gtest.h>
 

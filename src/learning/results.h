@@ -1,0 +1,140 @@
+// The learning record's plain vocabulary, shared by the sheets that hand in results, the store
+// that keeps them, the class server that gathers them and the windows that read them: a result
+// and its problems with their verdicts, a stored entry, the filters and periods a reader asks
+// for, the facts and tries read back. Plain C++: no Qt, no SQL, no threads.
+//
+// ResultSink is what a sheet hands its result to; Source is what a record window reads from
+// (this computer's record, or a class on the class server).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace learning {
+
+// How the sheet's own marking judged one problem: right, or not right with something typed,
+// or not right with nothing (or only blanks) typed.
+enum class Verdict { Right, Wrong, Empty };
+
+// One problem of a graded sheet, as the sheet showed and marked it.
+struct Problem {
+    std::string Key;    // the problem's key (learning/problem_key.h): "2×7", "35+48", "□×6=42"
+    std::string Typed;  // what the child typed (or pressed), as typed
+    std::string Answer; // the right answer
+    Verdict Mark = Verdict::Wrong;
+};
+
+// One graded sheet, as a window reports it.
+struct Result {
+    std::string Window;   // the window's name (windows/windows.h)
+    std::string Title;    // the drill's own title
+    std::string Exercise; // the chosen exercise, empty when the drill has no choice
+    std::string Level;    // the chosen level, empty when the drill has none
+    int Score = 0;
+    int FullScore = 100;
+    int Seconds = 0;  // the time the child took
+    std::string Name; // the name typed in the sheet's name box (trimmed when stored; may be empty)
+    std::vector<Problem> Problems; // every problem of the sheet, in the sheet's order
+};
+
+// Where a sheet hands in its result, once per grading. Never blocks and never throws.
+class ResultSink {
+public:
+    virtual void add(Result r) noexcept = 0;
+
+protected:
+    ~ResultSink() = default;
+};
+
+// A stored row: the result, when it was graded (local time) and its key.
+struct Entry {
+    long long Id = 0;
+    std::string When; // "yyyy-MM-dd HH:mm:ss", local time
+    Result Of;
+};
+
+// Which rows a reader asks for; an empty field means every one.
+struct Filter {
+    enum class Names { Everyone, One } Who = Names::Everyone;
+    std::string Name;   // with Names::One; the empty name is a name too
+    std::string Window; // empty: every drill
+};
+
+// A drill seen in the record.
+struct Drill {
+    std::string Window;
+    std::string Title;
+};
+
+// A point of a chart: the time (milliseconds since 1970, UTC) and the mean score in percent
+// of the full score and the mean seconds of the results it stands for.
+struct Point {
+    double When = 0;
+    double Percent = 0;
+    double Seconds = 0;
+};
+struct Series {
+    std::vector<Point> Points;
+    bool DailyMeans = false; // one point per day instead of one per result
+};
+// A named chart's points.
+struct NamedSeries {
+    std::string Name;
+    Series Of;
+};
+
+// What a child gets wrong: the problems of the results a filter shows, over a period.
+enum class Period { ThisWeek, ThisMonth, Everything }; // from Monday, from the 1st, all
+// One problem (its key) of one drill, over the period: how often it was tried and how often
+// it was not right (wrong or left empty).
+struct Fact {
+    std::string Window;
+    std::string Key;
+    int Tries = 0;
+    int Missed = 0;
+};
+// One try of a problem, newest first where a list of them is read.
+struct Try {
+    std::string When; // "yyyy-MM-dd HH:mm:ss", local time
+    std::string Name;
+    std::string Window;
+    Problem Of;
+    int Position = 0; // its place on its sheet, from 0
+};
+
+// What the record windows read: this computer's record, or (on a teacher's computer) the
+// class on the class server. Reads run on the calling thread.
+class Source {
+public:
+    virtual ~Source() = default;
+
+    virtual std::vector<std::string> names() = 0;
+    virtual std::vector<Drill> drills() = 0;
+    virtual std::vector<Entry> latest(const Filter& f, int limit) = 0;
+    virtual std::vector<Entry> all(const Filter& f) = 0; // oldest first
+    // The chart points of the results the filter shows: one per result, or the day's means
+    // when there are more than perResultUpTo.
+    virtual Series series(const Filter& f, int perResultUpTo = 400) = 0;
+    // The same for each name apart, in one pass (daily means for all when any name has more
+    // than perResultUpTo results).
+    virtual std::vector<NamedSeries> seriesByName(const Filter& f, int perResultUpTo = 400) = 0;
+    virtual long long count(const Filter& f) = 0;
+    // Every problem of the results the filter shows within the period, summed by drill and
+    // key; the facts of drills the filter leaves out are not read. Unordered.
+    virtual std::vector<Fact> facts(const Filter& f, Period p) = 0;
+    // The last tries (up to limit, newest first) of any of the keys in any of the windows,
+    // for the names the filter shows, within the period. Windows empty: every drill.
+    virtual std::vector<Try> tries(const Filter& f, Period p, const std::vector<std::string>& keys,
+                                   const std::vector<std::string>& windows, int limit) = 0;
+    // Every problem of the results the filter shows, oldest result first, each result's
+    // problems in the sheet's order.
+    virtual std::vector<Try> problems(const Filter& f) = 0;
+    // Erases the rows the filter shows, with their problems; returns how many results, or -1
+    // when it failed or is not allowed.
+    virtual long long erase(const Filter& f) = 0;
+    // What is wrong with what it reads, in one line for a parent or teacher; empty when all
+    // is well.
+    virtual std::string status() const = 0;
+};
+
+} // namespace learning

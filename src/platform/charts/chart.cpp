@@ -1,0 +1,134 @@
+#include "platform/charts/chart.h"
+
+#include "platform/forms/widgets.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace forms {
+
+void Chart::layout(ChartProps p) {
+    p_ = std::move(p);
+    registerInLayout();
+}
+
+QWidget* Chart::create(QWidget* parent) {
+    auto* view = new QChartView(parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setGeometry(pixelRect(p_.At));
+    QChart* chart = view->chart();
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    QFont title = toQFont(p_.Font);
+    title.setBold(true);
+    chart->setTitleFont(title);
+    chart->setTitle(toQString(p_.Title));
+    QFont small = toQFont(p_.Font);
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1.5));
+    // The axes stay for the life of the widget; only the lines and the ranges change.
+    auto* x = new QDateTimeAxis;
+    x->setFormat("M/d");
+    x->setTickCount(6);
+    x->setLabelsFont(small);
+    auto* y = new QValueAxis;
+    y->setLabelFormat("%d");
+    y->setTickCount(6);
+    y->setLabelsFont(small);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    chart->legend()->setFont(small);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    widget_ = view; // draw() reads it
+    draw();
+    return view;
+}
+
+void Chart::setTitle(const std::string& title) {
+    p_.Title = title;
+    if (widget_) static_cast<QChartView*>(widget_)->chart()->setTitle(toQString(title));
+}
+
+void Chart::setPoints(std::vector<ChartPoint> points) {
+    std::vector<ChartLine> one;
+    one.push_back({std::string(), std::move(points)});
+    setLines(std::move(one));
+}
+
+void Chart::setLines(std::vector<ChartLine> lines) {
+    lines_ = std::move(lines);
+    if (widget_) draw();
+}
+
+size_t Chart::pointCount() const {
+    size_t n = 0;
+    for (const ChartLine& l : lines_)
+        n += l.Points.size();
+    return n;
+}
+
+namespace {
+// Colours of the second and later lines, easy to tell apart on screen and on paper.
+constexpr Color LineColors[] = {0x000080FF, 0x00008000, 0x00C000C0, 0x00808000,
+                                0x00004080, 0x00FF8000, 0x00808080};
+} // namespace
+
+void Chart::draw() {
+    QChart* chart = static_cast<QChartView*>(widget_)->chart();
+    auto* x = static_cast<QDateTimeAxis*>(chart->axes(Qt::Horizontal).front());
+    auto* y = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).front());
+    chart->removeAllSeries();
+
+    // Dates along the bottom: the span of the points, at least a day either side, the last
+    // week when there is none.
+    const qint64 day = 24LL * 3600 * 1000;
+    qint64 first = std::numeric_limits<qint64>::max(), last = std::numeric_limits<qint64>::min();
+    double top = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        auto* s = new QLineSeries;
+        s->setName(toQString(lines_[i].Name));
+        s->setPointsVisible(true);
+        QPen pen(toQColor(i == 0 ? p_.LineColor : LineColors[(i - 1) % std::size(LineColors)]));
+        pen.setWidthF(1.5);
+        s->setPen(pen);
+        QList<QPointF> at;
+        at.reserve(qsizetype(lines_[i].Points.size()));
+        for (const ChartPoint& p : lines_[i].Points) {
+            at.append({p.When, p.Value});
+            top = std::max(top, p.Value);
+            first = std::min(first, qint64(p.When));
+            last = std::max(last, qint64(p.When));
+        }
+        s->replace(at);
+        chart->addSeries(s);
+        s->attachAxis(x);
+        s->attachAxis(y);
+    }
+    if (first > last) {
+        last = QDateTime::currentMSecsSinceEpoch();
+        first = last - 7 * day;
+    } else {
+        const qint64 pad = std::max<qint64>((last - first) / 20, day / 2);
+        first -= pad;
+        last += pad;
+    }
+    x->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
+    if (p_.Max > p_.Min) {
+        y->setRange(p_.Min, p_.Max);
+    } else {
+        y->setRange(0, std::max(10.0, std::ceil(top * 1.1 / 10) * 10));
+        y->applyNiceNumbers(); // 0, 50, 100 … rather than 0, 62, 124
+    }
+    chart->legend()->setVisible(lines_.size() > 1 ||
+                                (lines_.size() == 1 && !lines_.front().Name.empty()));
+}
+
+} // namespace forms

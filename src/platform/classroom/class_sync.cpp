@@ -1,0 +1,212 @@
+#include "platform/classroom/class_sync.h"
+
+#include "platform/forms/module.h"
+#include "platform/store/recorder.h"
+#include "platform/store/store.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace classroom {
+
+namespace {
+// Results per batch sent to the class server: a class's whole morning fits in a few.
+constexpr int SyncBatch = 100;
+// The pauses between tries while the server is away: growing, but short enough that a
+// result graded while it was away is on it within a minute of its return.
+constexpr std::chrono::milliseconds FirstPause{1000}, LongestPause{30000};
+} // namespace
+
+struct ClassSync::Impl {
+    store::Recorder& record;
+    std::string conninfo; // kept in memory only: it may hold a password
+
+    mutable std::mutex mutex;
+    std::condition_variable wake, settled;
+    std::thread thread;
+    bool news = false;      // a batch was stored, or a flush or the role asks for a look
+    bool roleAsked = false; // the menu waits for the role: cut a pause short
+    bool stopping = false;
+    bool ended = false; // the thread has ended (or never will start)
+    SyncState state;
+    long long looks = 0; // how often the backlog has been read
+
+    Impl(store::Recorder& r, std::string c) : record(r), conninfo(std::move(c)) {}
+    void loop(); // on the sync thread
+};
+
+ClassSync::ClassSync(store::Recorder& record, std::string conninfo)
+    : conninfo_(conninfo), impl_(std::make_shared<Impl>(record, std::move(conninfo))) {
+    if (conninfo_.empty()) return;
+    // Woken by each batch the recorder stores; the sync's state outlives neither side.
+    record.onStored([weak = std::weak_ptr<Impl>(impl_)] {
+        if (const auto impl = weak.lock()) {
+            std::lock_guard lock(impl->mutex);
+            impl->news = true;
+            impl->wake.notify_all();
+        }
+    });
+}
+
+ClassSync::~ClassSync() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
+    }
+    impl_->wake.notify_all();
+    if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+void ClassSync::start() {
+    std::lock_guard lock(impl_->mutex);
+    if (conninfo_.empty() || impl_->thread.joinable() || !impl_->record.recording()) return;
+    impl_->thread = std::thread([impl = impl_.get()] { impl->loop(); });
+}
+
+ClassRole ClassSync::role() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->state.Role;
+}
+
+SyncState ClassSync::state() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->state;
+}
+
+void ClassSync::askRole() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->roleAsked = impl_->news = true;
+    impl_->wake.notify_all();
+}
+
+bool ClassSync::flush(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    impl_->record.flush(limit);
+    std::unique_lock lock(impl_->mutex);
+    if (!impl_->thread.joinable()) return false;
+    // Settled: the sync has looked since this call and found nothing left.
+    const long long seen = impl_->looks;
+    impl_->news = true;
+    impl_->wake.notify_all();
+    return impl_->settled.wait_until(lock, until, [&] {
+        return impl_->ended || (impl_->looks > seen && impl_->state.Unsent == 0);
+    }) && !impl_->ended;
+}
+
+bool ClassSync::stop(std::chrono::milliseconds limit) {
+    std::unique_lock lock(impl_->mutex);
+    if (!impl_->thread.joinable()) return true;
+    impl_->stopping = true;
+    impl_->wake.notify_all();
+    if (!impl_->settled.wait_for(lock, limit, [&] { return impl_->ended; })) return false;
+    lock.unlock();
+    impl_->thread.join();
+    return true;
+}
+
+void ClassSync::Impl::loop() {
+    {
+        // Nothing of the class server before the program has started and its file is open.
+        std::unique_lock lock(mutex);
+        wake.wait_for(lock, record.openDelay(), [&] { return stopping || news; });
+        if (stopping) {
+            ended = true;
+            settled.notify_all();
+            return;
+        }
+    }
+    store::Store* file = record.store();
+    std::string error;
+    auto make = reinterpret_cast<MakeClassLink>(
+        forms::moduleFunction(ClassroomModule, MakeClassLinkFunction, &error));
+    std::unique_ptr<ClassLink> link;
+    {
+        std::lock_guard lock(mutex);
+        if (make) link.reset(make(conninfo));
+        if (!file || !link) state.Problem = "クラスのサーバーに つかう しくみが よみこめません";
+    }
+    std::chrono::milliseconds pause{0};
+    bool idle = false;    // nothing to send: wait for the next stored result
+    bool reached = false; // the server has answered once
+    while (file && link) {
+        {
+            std::unique_lock lock(mutex);
+            settled.notify_all();
+            if (idle)
+                wake.wait(lock, [&] { return stopping || news; });
+            else if (pause.count() > 0)
+                wake.wait_for(lock, pause, [&] { return stopping || roleAsked; });
+            if (stopping) break;
+            news = roleAsked = false;
+        }
+        const store::Store::Backlog left = file->backlog();
+        {
+            std::lock_guard lock(mutex);
+            state.Looked = true;
+            state.Unsent = left.Count;
+            state.Oldest = left.Oldest;
+            ++looks;
+        }
+        // With nothing to send, the server is still reached once: so the line can say it is
+        // there (or why not), and a teacher's computer learns it is one.
+        // A connection is held only while there is something to send: a board's server
+        // serves ten thousand computers, which must not each keep one open all day.
+        if (left.Count == 0 && reached) {
+            link->disconnect();
+            idle = true;
+            continue;
+        }
+        idle = false;
+        std::string why;
+        bool ok = link->connect(&why);
+        reached = reached || ok;
+        const ClassRole found = link->role();
+        if (ok && found != ClassRole::Pupils) {
+            // A teacher's computer reads its class; it adds nothing of its own.
+            std::lock_guard lock(mutex);
+            state.Role = found;
+            state.ClassName = link->className();
+            state.Problem.clear();
+            break;
+        }
+        std::vector<Outgoing> batch;
+        if (ok) {
+            batch = file->unsent(SyncBatch);
+            ok = link->send(batch, &why);
+        }
+        std::vector<std::string> uids;
+        for (const Outgoing& o : batch)
+            uids.push_back(o.Uid);
+        // Marked only once the server has them; a mark that fails sends them again, harmlessly.
+        if (ok) file->markSent(uids);
+        std::lock_guard lock(mutex);
+        if (found != ClassRole::Unknown) state.Role = found;
+        if (ok) {
+            state.ClassName = link->className();
+            state.Problem.clear();
+            pause = std::chrono::milliseconds(0);
+        } else {
+            state.Problem = why;
+            pause = std::min(LongestPause, std::max(FirstPause, pause * 2));
+        }
+    }
+    link.reset(); // its connection belongs to this thread
+    if (file) file->endSync();
+    std::lock_guard lock(mutex);
+    ended = true;
+    settled.notify_all();
+}
+
+std::unique_ptr<ClassReader> openClassReader(const std::string& conninfo) {
+    std::string error;
+    auto make = reinterpret_cast<MakeClassReader>(
+        forms::moduleFunction(ClassroomModule, MakeClassReaderFunction, &error));
+    std::unique_ptr<ClassReader> made(make ? make(conninfo) : nullptr);
+    std::string why;
+    if (made) made->connect(&why);
+    return made;
+}
+
+} // namespace classroom

@@ -1,0 +1,536 @@
+// The teacher's side of the class server, in the classroom module: the class's results read
+// over Qt's PostgreSQL driver on the event thread, for the class view and the record window.
+// It only reads; the class board's rules are learning::settle's.
+//
+// Every statement names the class's id itself (besides the server's row-level security), so
+// the server's indexes on (class_id, …) serve it. The session runs in this computer's time
+// zone, so the server turns times into local ones and "this week" and "today" mean the
+// teacher's week and day. Waits are bounded: connecting by the CONNINFO's connect_timeout,
+// each statement by statement_timeout, and a server found down is not asked again for a
+// while, so a window that reads a dozen things does not wait a dozen times.
+#include "platform/classroom/class_server.h"
+#include "platform/classroom/pg/pg_conninfo.h"
+#include "platform/store/sql_rows.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+#include <QVariant>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace classroom {
+
+namespace {
+
+using namespace learning;
+using store::sql::marks;
+using store::sql::q;
+using store::sql::s;
+using store::sql::TimeFormat;
+using store::sql::tryOf;
+
+constexpr int StatementTimeoutMs = 10000;
+// After a failed connection, reads answer nothing at once for this long before trying again.
+constexpr qint64 RetryAfterMs = 30000;
+
+// A column of timestamptz as this computer's local time, the session being in its zone.
+QString localTime(const QString& column) {
+    return "to_char(" + column + ", 'YYYY-MM-DD HH24:MI:SS')";
+}
+
+// A result's columns, as an Entry reads them.
+constexpr const char* EntryColumns =
+    "SELECT to_char(at, 'YYYY-MM-DD HH24:MI:SS'), drill, title, exercise, level, score, "
+    "full_score, seconds, name FROM sansu.results";
+// A problem with its result's time, typed name and drill.
+constexpr const char* TryColumns =
+    "SELECT to_char(r.at, 'YYYY-MM-DD HH24:MI:SS'), r.name, r.drill, p.key, p.typed, p.answer, "
+    "p.verdict, p.position FROM sansu.problems p JOIN sansu.results r ON r.id = p.result_id";
+
+double msOf(const QString& localWhen) {
+    return double(QDateTime::fromString(localWhen, TimeFormat).toMSecsSinceEpoch());
+}
+
+// "Form4" before "Form10": drills by the number in their window's name.
+bool byWindow(const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// One teacher's class, over a connection of its own on the event thread. It reads and
+// listens; it writes nothing, keeps no rows between reads, and never shows its CONNINFO.
+class PgClassReader final : public ClassReader {
+public:
+    explicit PgClassReader(std::string conninfo)
+        : conninfo_(std::move(conninfo)),
+          connection_("class-read-" + QString::number(quintptr(this), 16)) {}
+    ~PgClassReader() override {
+        close();
+        if (QSqlDatabase::contains(connection_)) QSqlDatabase::removeDatabase(connection_);
+    }
+    PgClassReader(const PgClassReader&) = delete;
+    PgClassReader& operator=(const PgClassReader&) = delete;
+
+    bool connect(std::string* why) override;
+    ClassRole role() const override { return role_; }
+    Board board() override;
+    void onNews(std::function<void()> news) override {
+        news_ = std::move(news);
+        if (news_ && ready()) listen();
+    }
+    std::string status() const override { return status_; }
+
+    std::vector<std::string> names() override;
+    std::vector<Drill> drills() override;
+    std::vector<Entry> latest(const Filter& f, int limit) override;
+    std::vector<Entry> all(const Filter& f) override;
+    Series series(const Filter& f, int perResultUpTo) override;
+    std::vector<NamedSeries> seriesByName(const Filter& f, int perResultUpTo) override;
+    long long count(const Filter& f) override;
+    std::vector<Fact> facts(const Filter& f, Period p) override;
+    std::vector<Try> tries(const Filter& f, Period p, const std::vector<std::string>& keys,
+                           const std::vector<std::string>& windows, int limit) override;
+    std::vector<Try> problems(const Filter& f) override;
+    long long erase(const Filter&) override { return -1; } // the teacher reads only
+
+private:
+    QSqlDatabase db() const { return QSqlDatabase::database(connection_, false); }
+    // Connected as the teacher of a class; a server found down is tried again only after a
+    // while.
+    bool ready();
+    void listen();
+    bool run(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+    void close();
+    // The class, the filter's account and drill (of results aliased `r` when `alias` says
+    // so) and, with a period, the time it starts at.
+    QString whereOf(const Filter& f, QVariantList& values, const QString& alias = {},
+                    std::optional<Period> p = std::nullopt) const;
+
+    const std::string conninfo_;
+    const QString connection_;
+    int classId_ = 0;
+    std::string className_;
+    ClassRole role_ = ClassRole::Unknown;
+    std::string status_;
+    std::function<void()> news_;
+    QElapsedTimer lastTry_;
+    QMetaObject::Connection listening_; // to the driver's news, while subscribed
+};
+
+bool PgClassReader::connect(std::string* why) {
+    lastTry_.start();
+    const auto failed = [&](std::string reason) {
+        status_ = std::move(reason);
+        if (why) *why = status_;
+        return false;
+    };
+    if (!QSqlDatabase::isDriverAvailable("QPSQL"))
+        return failed("クラスのサーバーに つかう PostgreSQL の ドライバーが ありません"
+                      "（libqt6sql6-psql）");
+    const PgOptions options = pgConnectOptions(conninfo_);
+    if (!options.Error.isEmpty())
+        return failed("クラスのサーバーの せつぞくが よめません: " + s(options.Error));
+    close();
+    QSqlDatabase conn = QSqlDatabase::contains(connection_)
+                            ? db()
+                            : QSqlDatabase::addDatabase("QPSQL", connection_);
+    conn.setConnectOptions(options.Options);
+    if (!conn.open()) {
+        const std::string reason = pgErrorLine(conn.lastError(), conninfo_);
+        conn.close();
+        return failed("クラスのサーバーに つながりません: " + reason);
+    }
+    QSqlQuery query(conn);
+    // The session in this computer's zone (by name, or by its offset where the server does not
+    // know the name), each statement bounded in time.
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    bool zoned = query.prepare("SELECT set_config('TimeZone', ?, false)");
+    query.addBindValue(QString::fromUtf8(zone.id()));
+    zoned = zoned && query.exec();
+    if (!zoned) {
+        const int offset = zone.offsetFromUtc(QDateTime::currentDateTime());
+        zoned = query.exec(QString("SET TIME ZONE INTERVAL '%1%2:%3' HOUR TO MINUTE")
+                               .arg(offset < 0 ? '-' : '+')
+                               .arg(std::abs(offset) / 3600, 2, 10, QChar('0'))
+                               .arg(std::abs(offset) % 3600 / 60, 2, 10, QChar('0')));
+    }
+    if (!zoned || !query.exec("SET statement_timeout = " + QString::number(StatementTimeoutMs)) ||
+        !query.exec("SELECT id, name, teacher FROM sansu.my_class()")) {
+        const std::string reason = pgErrorLine(query.lastError(), conninfo_);
+        close();
+        return failed("クラスのサーバーが こたえません: " + reason);
+    }
+    if (!query.next()) {
+        role_ = ClassRole::Neither;
+        close();
+        return failed("クラスのサーバーに この ユーザーの クラスが ありません");
+    }
+    classId_ = query.value(0).toInt();
+    className_ = s(query.value(1).toString());
+    role_ = query.value(2).toBool() ? ClassRole::Teacher : ClassRole::Pupils;
+    if (role_ != ClassRole::Teacher)
+        return failed("クラスのサーバーの この ユーザーは せいとの コンピューター ようです"
+                      "（クラスを よめません）");
+    status_.clear();
+    if (news_) listen();
+    return true;
+}
+
+void PgClassReader::close() {
+    QObject::disconnect(listening_);
+    listening_ = {};
+    if (QSqlDatabase::contains(connection_)) db().close();
+}
+
+bool PgClassReader::ready() {
+    if (role_ == ClassRole::Teacher && db().isOpen()) return true;
+    if (role_ == ClassRole::Pupils || role_ == ClassRole::Neither) return false;
+    if (lastTry_.isValid() && lastTry_.elapsed() < RetryAfterMs) return false;
+    return connect(nullptr);
+}
+
+void PgClassReader::listen() {
+    if (listening_) return;
+    QSqlDriver* driver = db().driver();
+    const QString channel = "sansu_class_" + QString::number(classId_);
+    if (!driver || !driver->subscribeToNotification(channel)) {
+        status_ = "クラスのサーバーの しらせが うけられません";
+        return;
+    }
+    // The driver tells on the thread of its connection, the event thread.
+    listening_ = QObject::connect(driver, &QSqlDriver::notification, driver,
+                                  [this, channel](const QString& name) {
+                                      if (name == channel && news_) news_();
+                                  });
+}
+
+bool PgClassReader::run(QSqlQuery& query, const QString& sql, const QVariantList& values) {
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    for (const QVariant& v : values)
+        query.addBindValue(v);
+    ok = ok && query.exec();
+    if (ok) {
+        status_.clear();
+        return true;
+    }
+    const QSqlError e = query.lastError();
+    status_ = "クラスのサーバーから よめません: " + pgErrorLine(e, conninfo_);
+    // A lost connection (no state from the server, or a connection exception or shutdown):
+    // closed, so that the next read after a while connects again.
+    const QString code = e.nativeErrorCode();
+    if (code.isEmpty() || code.startsWith("08") || code.startsWith("57P")) {
+        query.finish();
+        close();
+        lastTry_.start();
+    }
+    return false;
+}
+
+QString PgClassReader::whereOf(const Filter& f, QVariantList& values, const QString& alias,
+                               std::optional<Period> p) const {
+    const QString r = alias.isEmpty() ? QString() : alias + ".";
+    QString sql = " WHERE " + r + "class_id = " + QString::number(classId_);
+    if (f.Who == Filter::Names::One) {
+        sql += " AND " + r + "account = ?";
+        values << q(f.Name);
+    }
+    if (!f.Window.empty()) {
+        sql += " AND " + r + "drill = ?";
+        values << q(f.Window);
+    }
+    if (p == Period::ThisWeek) sql += " AND " + r + "at >= date_trunc('week', now())";
+    if (p == Period::ThisMonth) sql += " AND " + r + "at >= date_trunc('month', now())";
+    return sql;
+}
+
+// ---- Reading, as the record window does
+
+std::vector<std::string> PgClassReader::names() {
+    std::vector<std::string> out;
+    if (!ready()) return out;
+    QSqlQuery query(db());
+    if (!run(query, "SELECT DISTINCT account FROM sansu.results WHERE class_id = " +
+                        QString::number(classId_) + " ORDER BY account"))
+        return out;
+    while (query.next())
+        out.push_back(s(query.value(0).toString()));
+    return out;
+}
+
+std::vector<Drill> PgClassReader::drills() {
+    std::vector<Drill> out;
+    if (!ready()) return out;
+    QSqlQuery query(db());
+    // Each drill under the title it was last played with.
+    if (!run(query, "SELECT DISTINCT ON (drill) drill, title FROM sansu.results WHERE class_id = " +
+                        QString::number(classId_) + " ORDER BY drill, at DESC"))
+        return out;
+    while (query.next())
+        out.push_back({s(query.value(0).toString()), s(query.value(1).toString())});
+    std::sort(out.begin(), out.end(),
+              [](const Drill& a, const Drill& b) { return byWindow(a.Window, b.Window); });
+    return out;
+}
+
+std::vector<Entry> PgClassReader::latest(const Filter& f, int limit) {
+    std::vector<Entry> out;
+    if (!ready()) return out;
+    QVariantList values;
+    const QString where = whereOf(f, values);
+    values << limit;
+    QSqlQuery query(db());
+    if (!run(query, EntryColumns + where + " ORDER BY at DESC, id DESC LIMIT ?", values))
+        return out;
+    while (query.next())
+        out.push_back(store::sql::entryFrom(query, 0));
+    return out;
+}
+
+std::vector<Entry> PgClassReader::all(const Filter& f) {
+    std::vector<Entry> out;
+    if (!ready()) return out;
+    QVariantList values;
+    const QString where = whereOf(f, values);
+    QSqlQuery query(db());
+    if (!run(query, EntryColumns + where + " ORDER BY at, id", values)) return out;
+    while (query.next())
+        out.push_back(store::sql::entryFrom(query, 0));
+    return out;
+}
+
+long long PgClassReader::count(const Filter& f) {
+    if (!ready()) return 0;
+    QVariantList values;
+    const QString where = whereOf(f, values);
+    QSqlQuery query(db());
+    if (!run(query, "SELECT count(*) FROM sansu.results" + where, values) || !query.next())
+        return 0;
+    return query.value(0).toLongLong();
+}
+
+Series PgClassReader::series(const Filter& f, int perResultUpTo) {
+    Series out;
+    if (!ready()) return out;
+    out.DailyMeans = count(f) > perResultUpTo;
+    QVariantList values;
+    const QString where = whereOf(f, values);
+    const QString percent = "score * 100.0 / greatest(full_score, 1)";
+    const QString day = "to_char(at, 'YYYY-MM-DD')";
+    const QString sql = out.DailyMeans
+                            ? "SELECT " + day + " || ' 12:00:00', avg(" + percent +
+                                  "), avg(seconds) FROM sansu.results" + where + " GROUP BY " +
+                                  day + " ORDER BY 1"
+                            : "SELECT " + localTime("at") + ", " + percent +
+                                  ", seconds FROM sansu.results" + where + " ORDER BY at, id";
+    QSqlQuery query(db());
+    if (!run(query, sql, values)) return out;
+    while (query.next())
+        out.Points.push_back({msOf(query.value(0).toString()), query.value(1).toDouble(),
+                              query.value(2).toDouble()});
+    return out;
+}
+
+std::vector<NamedSeries> PgClassReader::seriesByName(const Filter& f, int perResultUpTo) {
+    std::vector<NamedSeries> out;
+    if (!ready()) return out;
+    QVariantList values;
+    const QString where = whereOf(f, values);
+    QSqlQuery query(db());
+    if (!run(query,
+             "SELECT coalesce(max(n), 0) FROM (SELECT count(*) AS n FROM sansu.results" + where +
+                 " GROUP BY account) c",
+             values) ||
+        !query.next())
+        return out;
+    const bool daily = query.value(0).toLongLong() > perResultUpTo;
+    const QString percent = "score * 100.0 / greatest(full_score, 1)";
+    const QString day = "to_char(at, 'YYYY-MM-DD')";
+    const QString sql = daily ? "SELECT account, " + day + " || ' 12:00:00', avg(" + percent +
+                                    "), avg(seconds) FROM sansu.results" + where +
+                                    " GROUP BY account, " + day + " ORDER BY 1, 2"
+                              : "SELECT account, " + localTime("at") + ", " + percent +
+                                    ", seconds FROM sansu.results" + where +
+                                    " ORDER BY account, at, id";
+    QSqlQuery points(db());
+    if (!run(points, sql, values)) return out;
+    while (points.next()) {
+        const std::string account = s(points.value(0).toString());
+        if (out.empty() || out.back().Name != account) out.push_back({account, {{}, daily}});
+        out.back().Of.Points.push_back({msOf(points.value(1).toString()),
+                                        points.value(2).toDouble(), points.value(3).toDouble()});
+    }
+    return out;
+}
+
+std::vector<Fact> PgClassReader::facts(const Filter& f, Period p) {
+    std::vector<Fact> out;
+    if (!ready()) return out;
+    QVariantList values;
+    // Both tables named by the class, so each is read through its own index.
+    const QString where =
+        whereOf(f, values, "r", p) + " AND p.class_id = " + QString::number(classId_);
+    QSqlQuery query(db());
+    if (!run(query,
+             "SELECT r.drill, p.key, count(*), count(*) FILTER (WHERE p.verdict <> 0) "
+             "FROM sansu.problems p JOIN sansu.results r ON r.id = p.result_id" +
+                 where + " GROUP BY r.drill, p.key",
+             values))
+        return out;
+    while (query.next())
+        out.push_back({.Window = s(query.value(0).toString()),
+                       .Key = s(query.value(1).toString()),
+                       .Tries = query.value(2).toInt(),
+                       .Missed = query.value(3).toInt()});
+    return out;
+}
+
+std::vector<Try> PgClassReader::tries(const Filter& f, Period p,
+                                      const std::vector<std::string>& keys,
+                                      const std::vector<std::string>& windows, int limit) {
+    std::vector<Try> out;
+    if (keys.empty() || !ready()) return out;
+    Filter byAccount = f;
+    byAccount.Window.clear();
+    QVariantList values;
+    QString where = whereOf(byAccount, values, "r", p) +
+                    " AND p.class_id = " + QString::number(classId_) + " AND p.key IN (" +
+                    marks(keys.size()) + ")";
+    for (const std::string& k : keys)
+        values << q(k);
+    std::vector<std::string> inWindows = windows;
+    if (!f.Window.empty()) inWindows.push_back(f.Window);
+    if (!inWindows.empty()) {
+        where += " AND r.drill IN (" + marks(inWindows.size()) + ")";
+        for (const std::string& w : inWindows)
+            values << q(w);
+    }
+    values << limit;
+    QSqlQuery query(db());
+    if (!run(query, TryColumns + where + " ORDER BY r.at DESC, r.id DESC, p.position LIMIT ?",
+             values))
+        return out;
+    while (query.next())
+        out.push_back(tryOf(query));
+    return out;
+}
+
+std::vector<Try> PgClassReader::problems(const Filter& f) {
+    std::vector<Try> out;
+    if (!ready()) return out;
+    QVariantList values;
+    const QString where =
+        whereOf(f, values, "r") + " AND p.class_id = " + QString::number(classId_);
+    QSqlQuery query(db());
+    if (!run(query, TryColumns + where + " ORDER BY r.at, r.id, p.position", values)) return out;
+    while (query.next())
+        out.push_back(tryOf(query));
+    return out;
+}
+
+// ---- The class view's table
+
+Board PgClassReader::board() {
+    Board out;
+    out.ClassName = className_;
+    if (!ready()) return out;
+    const QString klass = QString::number(classId_);
+    std::map<std::string, BoardRow> rows;
+
+    // Each pupil's drills: sheets this week and ever, from the (class, account, drill, at)
+    // index alone; then each one's last three sheets, newest first, three rows of that index.
+    QSqlQuery cells(db());
+    if (!run(cells,
+             "WITH g AS (SELECT account, drill, count(*) AS sheets, "
+             " count(*) FILTER (WHERE at >= date_trunc('week', now())) AS week, max(at) AS last "
+             " FROM sansu.results WHERE class_id = " +
+                 klass +
+                 " GROUP BY account, drill) "
+                 "SELECT g.account, g.drill, g.week, g.sheets, " +
+                 localTime("g.last") +
+                 ", l.score, l.full_score FROM g CROSS JOIN LATERAL (SELECT r.score, "
+                 "r.full_score, r.at, r.id FROM sansu.results r WHERE r.class_id = " +
+                 klass +
+                 " AND r.account = g.account AND r.drill = g.drill ORDER BY r.at DESC, r.id DESC "
+                 "LIMIT " +
+                 QString::number(StuckSheets) +
+                 ") l ORDER BY g.account, g.drill, l.at DESC, l.id DESC"))
+        return out;
+    std::map<std::string, std::vector<std::pair<int, int>>> lastSheets; // account + drill
+    while (cells.next()) {
+        const std::string account = s(cells.value(0).toString());
+        const std::string drill = s(cells.value(1).toString());
+        BoardRow& row = rows[account];
+        row.Account = account;
+        if (row.Cells.empty() || row.Cells.back().Window != drill) {
+            row.Cells.push_back({.Window = drill,
+                                 .ThisWeek = cells.value(2).toInt(),
+                                 .Sheets = cells.value(3).toInt()});
+            row.LastSeen = std::max(row.LastSeen, s(cells.value(4).toString()));
+        }
+        lastSheets[account + '\n' + drill].push_back(
+            {cells.value(5).toInt(), std::max(1, cells.value(6).toInt())});
+    }
+    for (auto& [account, row] : rows)
+        for (BoardCell& cell : row.Cells)
+            for (const auto& [score, full] : lastSheets[account + '\n' + cell.Window])
+                cell.Last.push_back({score, full});
+
+    // The names typed under each account, the most used first.
+    QSqlQuery names(db());
+    if (!run(names, "SELECT account, name FROM sansu.results WHERE class_id = " + klass +
+                        " GROUP BY account, name ORDER BY account, count(*) DESC, max(at) DESC"))
+        return out;
+    while (names.next()) {
+        auto it = rows.find(s(names.value(0).toString()));
+        if (it != rows.end()) it->second.Names.push_back(s(names.value(1).toString()));
+    }
+
+    // Sheets of the last half hour by the server's clock, for who has had no right answer.
+    QSqlQuery recent(db());
+    if (!run(recent, "SELECT account, score, extract(epoch FROM now() - at) + seconds "
+                     "FROM sansu.results WHERE class_id = " +
+                         klass + " AND at >= now() - interval '" + QString::number(RecentMinutes) +
+                         " minutes' ORDER BY account, at DESC"))
+        return out;
+    while (recent.next()) {
+        auto it = rows.find(s(recent.value(0).toString()));
+        if (it != rows.end())
+            it->second.Recent.push_back({.AnyRight = recent.value(1).toInt() > 0,
+                                         .BegunSecondsAgo = recent.value(2).toDouble()});
+    }
+
+    std::map<std::string, std::string> titles;
+    for (const Drill& d : drills())
+        titles[d.Window] = d.Title;
+    for (auto& [a, row] : rows) {
+        std::sort(row.Cells.begin(), row.Cells.end(), [](const BoardCell& x, const BoardCell& y) {
+            return byWindow(x.Window, y.Window);
+        });
+        out.Rows.push_back(std::move(row));
+    }
+    for (const auto& [window, title] : titles)
+        out.Drills.push_back({window, title});
+    std::sort(out.Drills.begin(), out.Drills.end(),
+              [](const Drill& a, const Drill& b) { return byWindow(a.Window, b.Window); });
+    learning::settle(out);
+    return out;
+}
+
+} // namespace
+
+} // namespace classroom
+
+extern "C" __attribute__((visibility("default"))) classroom::ClassReader*
+sansu_make_class_reader(const std::string& conninfo) {
+    return new classroom::PgClassReader(conninfo);
+}

@@ -1,0 +1,714 @@
+// The learning record's file through Qt SQL and its SQLite driver: the store module
+// (libsansu-store.so). The writer and each reader have connections of their own;
+// write-ahead logging lets a reader read while the writer, or another copy of the program,
+// writes.
+#include "platform/store/sql_rows.h"
+#include "platform/store/store.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QUuid>
+#include <QVariant>
+
+#include <algorithm>
+#include <atomic>
+
+namespace store {
+
+namespace {
+
+using sql::marks;
+using sql::q;
+using sql::s;
+using sql::TimeFormat;
+using sql::tryOf;
+
+// The newest layout of the file this program knows; older files are brought up to it.
+constexpr int SchemaVersion = 4;
+
+// SQLite's own error codes, as the driver reports them.
+bool isCorrupt(const QSqlError& e) {
+    const QString code = e.nativeErrorCode();
+    return code == "11" || code == "26"; // SQLITE_CORRUPT, SQLITE_NOTADB
+}
+
+// A WHERE clause for a filter, with its bound values.
+struct Where {
+    QString Sql;
+    QVariantList Values;
+};
+Where whereOf(const Filter& f) {
+    QStringList parts;
+    Where w;
+    if (f.Who == Filter::Names::One) {
+        parts << "name = ?";
+        w.Values << q(f.Name);
+    }
+    if (!f.Window.empty()) {
+        parts << "window = ?";
+        w.Values << q(f.Window);
+    }
+    w.Sql = parts.isEmpty() ? QString() : " WHERE " + parts.join(" AND ");
+    return w;
+}
+
+// The filter and a period: the rows from the period's first day on, by a column holding the
+// local date or time ("yyyy-MM-dd…", which sorts as it reads).
+Where whereOf(const Filter& f, Period p, const QString& timeColumn) {
+    Where w = whereOf(f);
+    const QDate today = QDate::currentDate();
+    QDate from;
+    if (p == Period::ThisWeek) from = today.addDays(1 - today.dayOfWeek()); // from Monday
+    if (p == Period::ThisMonth) from = QDate(today.year(), today.month(), 1);
+    if (from.isValid()) {
+        w.Sql += (w.Sql.isEmpty() ? " WHERE " : " AND ") + timeColumn + " >= ?";
+        w.Values << from.toString("yyyy-MM-dd");
+    }
+    return w;
+}
+
+constexpr const char* TryColumns =
+    "SELECT r.at, r.name, r.window, p.key, p.typed, p.answer, p.verdict, p.position "
+    "FROM problems p JOIN results r ON r.id = p.result_id";
+
+bool run(QSqlQuery& query, const QString& sql, const QVariantList& values = {}) {
+    if (!query.prepare(sql)) return false;
+    for (const QVariant& v : values)
+        query.addBindValue(v);
+    return query.exec();
+}
+
+Entry entryOf(const QSqlQuery& r) {
+    Entry e = sql::entryFrom(r, 1);
+    e.Id = r.value(0).toLongLong();
+    return e;
+}
+constexpr const char* EntryColumns =
+    "SELECT id, at, window, title, exercise, level, score, full_score, seconds, name "
+    "FROM results";
+
+class SqliteStore final : public Store {
+public:
+    SqliteStore(const StorePlace& place, StoreReports& reports) : place_(place), reports_(reports) {
+        const QString id = QString::number(quintptr(this), 16);
+        writeConnection_ = "record-write-" + id;
+        readConnection_ = "record-read-" + id;
+        syncConnection_ = "record-sync-" + id;
+    }
+    ~SqliteStore() override {
+        if (QSqlDatabase::contains(readConnection_)) {
+            QSqlDatabase::database(readConnection_, false).close();
+            QSqlDatabase::removeDatabase(readConnection_);
+        }
+    }
+
+    bool openWriter() override;
+    bool write(const std::vector<Pending>& batch) override;
+    void closeWriter() override {
+        if (writer_.isOpen()) writer_.close();
+    }
+    void endWriter() override {
+        closeWriter();
+        writer_ = QSqlDatabase();
+        if (QSqlDatabase::contains(writeConnection_))
+            QSqlDatabase::removeDatabase(writeConnection_);
+    }
+
+    std::vector<std::string> names() override;
+    std::vector<Drill> drills() override;
+    std::vector<Entry> latest(const Filter& f, int limit) override;
+    std::vector<Entry> all(const Filter& f) override;
+    Series series(const Filter& f, int perResultUpTo) override;
+    std::vector<NamedSeries> seriesByName(const Filter& f, int perResultUpTo) override;
+    long long count(const Filter& f) override;
+    std::vector<Fact> facts(const Filter& f, Period p) override;
+    std::vector<Try> tries(const Filter& f, Period p, const std::vector<std::string>& keys,
+                           const std::vector<std::string>& windows, int limit) override;
+    std::vector<Try> problems(const Filter& f) override;
+    long long erase(const Filter& f) override;
+
+    std::vector<Outgoing> unsent(int limit) override;
+    bool markSent(const std::vector<std::string>& uids) override;
+    Backlog backlog() override;
+    void endSync() override;
+
+private:
+    bool migrate();
+    bool moveAside();
+    QSqlDatabase reader();
+    // A connection of the thread's own (the reader's, or the sync thread's), opened again
+    // after the file was moved aside.
+    QSqlDatabase connection(const QString& name, unsigned& generation);
+
+    const StorePlace place_;
+    StoreReports& reports_;
+    QString writeConnection_, readConnection_, syncConnection_;
+    QSqlDatabase writer_;                     // on the writer thread
+    std::atomic<unsigned> fileGeneration_{0}; // counts files moved aside
+    unsigned readGeneration_ = 0, syncGeneration_ = 0;
+};
+
+// ---- The writer
+
+bool SqliteStore::openWriter() {
+    const QString dir = q(place_.Folder);
+    if (!QDir().mkpath(dir)) {
+        reports_.tellProblem("きろくの フォルダーが つくれません: " + place_.Folder);
+        return false;
+    }
+    if (!QSqlDatabase::isDriverAvailable("QSQLITE")) {
+        reports_.tellProblem("きろくに つかう SQLite が ありません（libqt6sql6-sqlite）");
+        return false;
+    }
+    if (!writer_.isValid()) writer_ = QSqlDatabase::addDatabase("QSQLITE", writeConnection_);
+    writer_.setConnectOptions("QSQLITE_BUSY_TIMEOUT=" + QString::number(place_.BusyTimeoutMs));
+    writer_.setDatabaseName(q(place_.Path));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!writer_.open()) {
+            reports_.tellProblem("きろくの ファイルが ひらけません: " +
+                                 s(writer_.lastError().text()));
+            return false;
+        }
+        QSqlQuery check(writer_);
+        const bool checked = check.exec("PRAGMA quick_check") && check.next();
+        if (checked && check.value(0).toString() == "ok") break;
+        if (!checked && !isCorrupt(check.lastError())) {
+            reports_.tellProblem("きろくの ファイルが よめません: " + s(check.lastError().text()));
+            writer_.close();
+            return false;
+        }
+        check.finish();
+        if (attempt == 1 || !moveAside()) return false;
+    }
+    QSqlQuery wal(writer_);
+    if (!wal.exec("PRAGMA journal_mode=WAL") || !wal.next() ||
+        wal.value(0).toString().compare("wal", Qt::CaseInsensitive) != 0) {
+        reports_.tellProblem("きろくの ファイルに かけません: " + s(wal.lastError().text()));
+        writer_.close();
+        return false;
+    }
+    wal.finish();
+    // Every commit reaches the disk before the next result is taken: the writer is off the
+    // event thread, so the wait costs a sheet nothing, and a result once stored survives a
+    // killed program or a power cut.
+    QSqlQuery(writer_).exec("PRAGMA synchronous=FULL");
+    if (!migrate()) {
+        writer_.close();
+        return false;
+    }
+    return true;
+}
+
+bool SqliteStore::moveAside() {
+    writer_.close();
+    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss");
+    const QString from = q(place_.Path);
+    const QDir folder(q(place_.Folder));
+    QString to = folder.filePath("record-broken-" + stamp + ".sqlite");
+    for (int n = 2; QFileInfo::exists(to); ++n)
+        to = folder.filePath("record-broken-" + stamp + "-" + QString::number(n) + ".sqlite");
+    if (!QFile::rename(from, to)) {
+        reports_.tellProblem("こわれた きろくを うつせません: " + place_.Path);
+        return false;
+    }
+    for (const char* tail : {"-wal", "-shm"})
+        if (QFileInfo::exists(from + tail)) QFile::rename(from + tail, to + tail);
+    ++fileGeneration_;
+    reports_.tellNote("こわれた きろくを " + s(QFileInfo(to).fileName()) +
+                      " に のこして、あたらしく はじめました");
+    return true;
+}
+
+bool SqliteStore::migrate() {
+    // Each step runs in its own write transaction and reads the version again inside it, so
+    // two copies of the program starting together do not both run it.
+    struct Step {
+        int To;
+        std::vector<const char*> Sql;
+    };
+    const std::vector<Step> steps{
+        {1,
+         {"CREATE TABLE IF NOT EXISTS results ("
+          " id INTEGER PRIMARY KEY,"
+          " at TEXT NOT NULL,"
+          " window TEXT NOT NULL,"
+          " title TEXT NOT NULL,"
+          " exercise TEXT NOT NULL,"
+          " level TEXT NOT NULL,"
+          " score INTEGER NOT NULL,"
+          " full_score INTEGER NOT NULL,"
+          " seconds INTEGER NOT NULL,"
+          " name TEXT NOT NULL)"}},
+        // Indexes for the record window: a child's results by drill and time, the latest ones.
+        {2,
+         {"CREATE INDEX IF NOT EXISTS results_by_name ON results(name, window, at)",
+          "CREATE INDEX IF NOT EXISTS results_by_window ON results(window, at)",
+          "CREATE INDEX IF NOT EXISTS results_by_time ON results(at)"}},
+        // Every problem of a result, and each problem's tries and misses per child and drill,
+        // summed by day and in all, kept as results are written, so that what a child gets
+        // wrong reads from sums instead of every problem ever graded. Results stored before
+        // keep their rows and have no problems.
+        {3,
+         {"CREATE TABLE IF NOT EXISTS problems ("
+          " result_id INTEGER NOT NULL,"
+          " position INTEGER NOT NULL,"
+          " key TEXT NOT NULL,"
+          " typed TEXT NOT NULL,"
+          " answer TEXT NOT NULL,"
+          " verdict INTEGER NOT NULL," // 0 right, 1 wrong, 2 empty
+          " PRIMARY KEY (result_id, position)) WITHOUT ROWID",
+          "CREATE INDEX IF NOT EXISTS problems_by_key ON problems(key, result_id)",
+          "CREATE TABLE IF NOT EXISTS problem_days ("
+          " name TEXT NOT NULL,"
+          " window TEXT NOT NULL,"
+          " key TEXT NOT NULL,"
+          " day TEXT NOT NULL,"
+          " tries INTEGER NOT NULL,"
+          " missed INTEGER NOT NULL,"
+          " PRIMARY KEY (name, window, day, key)) WITHOUT ROWID",
+          "CREATE INDEX IF NOT EXISTS problem_days_by_day ON problem_days(day)",
+          // The same sums over all days, for "everything" without a year of days to add.
+          "CREATE TABLE IF NOT EXISTS problem_totals ("
+          " name TEXT NOT NULL,"
+          " window TEXT NOT NULL,"
+          " key TEXT NOT NULL,"
+          " tries INTEGER NOT NULL,"
+          " missed INTEGER NOT NULL,"
+          " PRIMARY KEY (name, window, key)) WITHOUT ROWID"}},
+        // For the class server: an id made here for each result, so that a result sent twice
+        // is stored once there; the computer account it was played under; whether the server
+        // has it. Results stored before get ids of their own and are sent too.
+        {4,
+         {"ALTER TABLE results ADD COLUMN uid TEXT",
+          "ALTER TABLE results ADD COLUMN account TEXT NOT NULL DEFAULT ''",
+          "ALTER TABLE results ADD COLUMN sent INTEGER NOT NULL DEFAULT 0",
+          // Random (version 4) UUIDs, as QUuid makes them for new results.
+          "UPDATE results SET uid = lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) ||"
+          " '-4' || substr(hex(randomblob(2)), 2) || '-' ||"
+          " substr('89ab', 1 + abs(random()) % 4, 1) || substr(hex(randomblob(2)), 2) || '-' ||"
+          " hex(randomblob(6))) WHERE uid IS NULL",
+          "CREATE UNIQUE INDEX IF NOT EXISTS results_by_uid ON results(uid)",
+          "CREATE INDEX IF NOT EXISTS results_unsent ON results(id) WHERE sent = 0"}},
+    };
+    QSqlQuery query(writer_);
+    const auto version = [&]() -> int {
+        return query.exec("PRAGMA user_version") && query.next() ? query.value(0).toInt() : -1;
+    };
+    const int found = version();
+    if (found < 0) {
+        reports_.tellProblem("きろくの ファイルが よめません: " + s(query.lastError().text()));
+        return false;
+    }
+    if (found > SchemaVersion) {
+        reports_.tellProblem("きろくは あたらしい プログラムで つくられています");
+        return false;
+    }
+    for (const Step& step : steps) {
+        if (version() >= step.To) continue;
+        if (!query.exec("BEGIN IMMEDIATE")) {
+            reports_.tellProblem("きろくを じゅんび できません: " + s(query.lastError().text()));
+            return false;
+        }
+        bool ok = true;
+        if (version() < step.To) {
+            for (const char* sql : step.Sql)
+                ok = ok && query.exec(sql);
+            ok = ok && query.exec("PRAGMA user_version = " + QString::number(step.To));
+        }
+        if (!ok || !query.exec("COMMIT")) {
+            reports_.tellProblem("きろくを じゅんび できません: " + s(query.lastError().text()));
+            query.exec("ROLLBACK");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteStore::write(const std::vector<Pending>& batch) {
+    QSqlQuery query(writer_);
+    if (!query.exec("BEGIN IMMEDIATE")) {
+        reports_.tellProblem("きろくを かきこめません: " + s(query.lastError().text()));
+        return false;
+    }
+    bool ok = query.prepare("INSERT INTO results (at, window, title, exercise, level, score, "
+                            "full_score, seconds, name, uid, account) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString account = q(place_.Account);
+    QSqlQuery problem(writer_), day(writer_), total(writer_);
+    ok = ok && problem.prepare("INSERT INTO problems (result_id, position, key, typed, answer, "
+                               "verdict) VALUES (?, ?, ?, ?, ?, ?)");
+    ok = ok && day.prepare("INSERT INTO problem_days (name, window, key, day, tries, missed) "
+                           "VALUES (?, ?, ?, ?, 1, ?) ON CONFLICT (name, window, day, key) DO "
+                           "UPDATE SET tries = tries + 1, missed = missed + excluded.missed");
+    ok = ok && total.prepare("INSERT INTO problem_totals (name, window, key, tries, missed) "
+                             "VALUES (?, ?, ?, 1, ?) ON CONFLICT (name, window, key) DO UPDATE "
+                             "SET tries = tries + 1, missed = missed + excluded.missed");
+    for (const Pending& p : batch) {
+        if (!ok) break;
+        query.addBindValue(q(p.When));
+        query.addBindValue(q(p.R.Window));
+        query.addBindValue(q(p.R.Title));
+        query.addBindValue(q(p.R.Exercise));
+        query.addBindValue(q(p.R.Level));
+        query.addBindValue(p.R.Score);
+        query.addBindValue(p.R.FullScore);
+        query.addBindValue(p.R.Seconds);
+        const QString name = q(p.R.Name).trimmed();
+        query.addBindValue(name);
+        query.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        query.addBindValue(account);
+        ok = query.exec();
+        const QVariant id = query.lastInsertId();
+        const QString when = q(p.When).left(10);
+        int position = 0;
+        for (const Problem& pr : p.R.Problems) {
+            if (!ok) break;
+            problem.addBindValue(id);
+            problem.addBindValue(position++);
+            problem.addBindValue(q(pr.Key));
+            problem.addBindValue(q(pr.Typed));
+            problem.addBindValue(q(pr.Answer));
+            problem.addBindValue(int(pr.Mark));
+            ok = problem.exec();
+            day.addBindValue(name);
+            day.addBindValue(q(p.R.Window));
+            day.addBindValue(q(pr.Key));
+            day.addBindValue(when);
+            day.addBindValue(pr.Mark == Verdict::Right ? 0 : 1);
+            ok = ok && day.exec();
+            total.addBindValue(name);
+            total.addBindValue(q(p.R.Window));
+            total.addBindValue(q(pr.Key));
+            total.addBindValue(pr.Mark == Verdict::Right ? 0 : 1);
+            ok = ok && total.exec();
+        }
+    }
+    QSqlQuery end(writer_);
+    if (ok && end.exec("COMMIT")) return true;
+    const QSqlError failed = ok                              ? end.lastError()
+                             : query.lastError().isValid()   ? query.lastError()
+                             : problem.lastError().isValid() ? problem.lastError()
+                             : day.lastError().isValid()     ? day.lastError()
+                                                             : total.lastError();
+    reports_.tellProblem("きろくを かきこめません: " + s(failed.text()));
+    end.exec("ROLLBACK");
+    return false;
+}
+
+// ---- Reading
+
+QSqlDatabase SqliteStore::reader() {
+    return connection(readConnection_, readGeneration_);
+}
+
+QSqlDatabase SqliteStore::connection(const QString& name, unsigned& seen) {
+    const unsigned generation = fileGeneration_.load();
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase("QSQLITE", name);
+    if (db.isOpen() && generation == seen) return db;
+    db.close();
+    seen = generation;
+    if (!QFileInfo::exists(q(place_.Path))) return db;
+    db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=" + QString::number(place_.BusyTimeoutMs));
+    db.setDatabaseName(q(place_.Path));
+    // A year of a class's results is a few megabytes: read through memory mapping, it opens
+    // the record window in a fraction of the time page-by-page reads take.
+    if (db.open()) QSqlQuery(db).exec("PRAGMA mmap_size = 268435456");
+    return db;
+}
+
+std::vector<std::string> SqliteStore::names() {
+    std::vector<std::string> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    QSqlQuery query(db);
+    if (!run(query, "SELECT DISTINCT name FROM results ORDER BY name")) return out;
+    while (query.next())
+        out.push_back(s(query.value(0).toString()));
+    return out;
+}
+
+std::vector<Drill> SqliteStore::drills() {
+    std::vector<Drill> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    QSqlQuery query(db);
+    // Each drill under the title it was last recorded with.
+    if (!run(query, "SELECT w.window, (SELECT title FROM results r WHERE r.window = w.window "
+                    "ORDER BY at DESC LIMIT 1) FROM (SELECT DISTINCT window FROM results) w "
+                    "ORDER BY w.window"))
+        return out;
+    while (query.next())
+        out.push_back({s(query.value(0).toString()), s(query.value(1).toString())});
+    return out;
+}
+
+std::vector<Entry> SqliteStore::latest(const Filter& f, int limit) {
+    std::vector<Entry> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    const Where w = whereOf(f);
+    QSqlQuery query(db);
+    QVariantList values = w.Values;
+    values << limit;
+    if (!run(query, QString(EntryColumns) + w.Sql + " ORDER BY at DESC, id DESC LIMIT ?", values))
+        return out;
+    while (query.next())
+        out.push_back(entryOf(query));
+    return out;
+}
+
+std::vector<Entry> SqliteStore::all(const Filter& f) {
+    std::vector<Entry> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    const Where w = whereOf(f);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query, QString(EntryColumns) + w.Sql + " ORDER BY at, id", w.Values)) return out;
+    while (query.next())
+        out.push_back(entryOf(query));
+    return out;
+}
+
+long long SqliteStore::count(const Filter& f) {
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return 0;
+    const Where w = whereOf(f);
+    QSqlQuery query(db);
+    if (!run(query, "SELECT count(*) FROM results" + w.Sql, w.Values) || !query.next()) return 0;
+    return query.value(0).toLongLong();
+}
+
+Series SqliteStore::series(const Filter& f, int perResultUpTo) {
+    Series out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    const Where w = whereOf(f);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    out.DailyMeans = count(f) > perResultUpTo;
+    const QString percent = "score * 100.0 / max(full_score, 1)";
+    const QString sql =
+        out.DailyMeans
+            ? "SELECT substr(at, 1, 10) || ' 12:00:00', avg(" + percent +
+                  "), avg(seconds) FROM results" + w.Sql + " GROUP BY substr(at, 1, 10) ORDER BY 1"
+            : "SELECT at, " + percent + ", seconds FROM results" + w.Sql + " ORDER BY at, id";
+    if (!run(query, sql, w.Values)) return out;
+    while (query.next()) {
+        const QDateTime when = QDateTime::fromString(query.value(0).toString(), TimeFormat);
+        out.Points.push_back({double(when.toMSecsSinceEpoch()), query.value(1).toDouble(),
+                              query.value(2).toDouble()});
+    }
+    return out;
+}
+
+std::vector<NamedSeries> SqliteStore::seriesByName(const Filter& f, int perResultUpTo) {
+    std::vector<NamedSeries> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    const Where w = whereOf(f);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query,
+             "SELECT max(n) FROM (SELECT count(*) AS n FROM results" + w.Sql + " GROUP BY name)",
+             w.Values) ||
+        !query.next())
+        return out;
+    const bool daily = query.value(0).toLongLong() > perResultUpTo;
+    const QString percent = "score * 100.0 / max(full_score, 1)";
+    const QString sql = daily ? "SELECT name, substr(at, 1, 10) || ' 12:00:00', avg(" + percent +
+                                    "), avg(seconds) FROM results" + w.Sql +
+                                    " GROUP BY name, substr(at, 1, 10) ORDER BY 1, 2"
+                              : "SELECT name, at, " + percent + ", seconds FROM results" + w.Sql +
+                                    " ORDER BY name, at, id";
+    if (!run(query, sql, w.Values)) return out;
+    while (query.next()) {
+        const std::string name = s(query.value(0).toString());
+        if (out.empty() || out.back().Name != name) out.push_back({name, {{}, daily}});
+        const QDateTime when = QDateTime::fromString(query.value(1).toString(), TimeFormat);
+        out.back().Of.Points.push_back({double(when.toMSecsSinceEpoch()), query.value(2).toDouble(),
+                                        query.value(3).toDouble()});
+    }
+    return out;
+}
+
+std::vector<Fact> SqliteStore::facts(const Filter& f, Period p) {
+    std::vector<Fact> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    const Where w = whereOf(f, p, "day");
+    const QString sums = p == Period::Everything ? "problem_totals" : "problem_days";
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query,
+             "SELECT window, key, sum(tries), sum(missed) FROM " + sums + w.Sql +
+                 " GROUP BY window, key",
+             w.Values))
+        return out;
+    while (query.next())
+        out.push_back({.Window = s(query.value(0).toString()),
+                       .Key = s(query.value(1).toString()),
+                       .Tries = query.value(2).toInt(),
+                       .Missed = query.value(3).toInt()});
+    return out;
+}
+
+std::vector<Try> SqliteStore::tries(const Filter& f, Period p, const std::vector<std::string>& keys,
+                                    const std::vector<std::string>& windows, int limit) {
+    std::vector<Try> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen() || keys.empty()) return out;
+    // The filter's columns belong to the results; the keys lead, through their index.
+    Filter byName = f;
+    byName.Window.clear();
+    Where w = whereOf(byName, p, "r.at");
+    w.Sql =
+        (w.Sql.isEmpty() ? " WHERE " : w.Sql + " AND ") + "p.key IN (" + marks(keys.size()) + ")";
+    for (const std::string& k : keys)
+        w.Values << q(k);
+    std::vector<std::string> inWindows = windows;
+    if (!f.Window.empty()) inWindows.push_back(f.Window);
+    if (!inWindows.empty()) {
+        w.Sql += " AND r.window IN (" + marks(inWindows.size()) + ")";
+        for (const std::string& k : inWindows)
+            w.Values << q(k);
+    }
+    w.Values << limit;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    // Newest stored first, read backwards along the key's index: a key tried a hundred
+    // thousand times gives its last few without sorting them all.
+    if (!run(query, TryColumns + w.Sql + " ORDER BY p.result_id DESC, p.position LIMIT ?",
+             w.Values))
+        return out;
+    while (query.next())
+        out.push_back(tryOf(query));
+    return out;
+}
+
+std::vector<Try> SqliteStore::problems(const Filter& f) {
+    std::vector<Try> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    const Where w = whereOf(f);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query, TryColumns + w.Sql + " ORDER BY r.at, r.id, p.position", w.Values)) return out;
+    while (query.next())
+        out.push_back(tryOf(query));
+    return out;
+}
+
+long long SqliteStore::erase(const Filter& f) {
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return -1;
+    const Where w = whereOf(f);
+    QSqlQuery query(db);
+    // The results go with their problems and their days' sums, all or nothing. The sums are
+    // kept per name and drill, the very columns a filter chooses by.
+    bool ok = query.exec("BEGIN IMMEDIATE");
+    ok = ok &&
+         run(query, "DELETE FROM problems WHERE result_id IN (SELECT id FROM results" + w.Sql + ")",
+             w.Values);
+    ok = ok && run(query, "DELETE FROM problem_days" + w.Sql, w.Values);
+    ok = ok && run(query, "DELETE FROM problem_totals" + w.Sql, w.Values);
+    ok = ok && run(query, "DELETE FROM results" + w.Sql, w.Values);
+    const long long erased = ok ? query.numRowsAffected() : -1;
+    if (ok && query.exec("COMMIT")) return erased;
+    reports_.tellProblem("きろくを けせません: " + s(query.lastError().text()));
+    query.exec("ROLLBACK");
+    return -1;
+}
+
+// ---- The class server's sync
+
+std::vector<Outgoing> SqliteStore::unsent(int limit) {
+    std::vector<Outgoing> out;
+    QSqlDatabase db = connection(syncConnection_, syncGeneration_);
+    if (!db.isOpen()) return out;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query,
+             "SELECT id, uid, account, at, window, title, exercise, level, score, full_score, "
+             "seconds, name FROM results WHERE sent = 0 ORDER BY id LIMIT ?",
+             {limit}))
+        return out;
+    std::vector<long long> ids;
+    const std::string& here = place_.Account;
+    while (query.next()) {
+        ids.push_back(query.value(0).toLongLong());
+        const Entry e = sql::entryFrom(query, 3);
+        Outgoing o{.Uid = s(query.value(1).toString()),
+                   .Account = s(query.value(2).toString()),
+                   .When = e.When,
+                   .Of = e.Of};
+        if (o.Account.empty()) o.Account = here; // stored before accounts were kept
+        out.push_back(std::move(o));
+    }
+    if (ids.empty()) return out;
+    QVariantList values;
+    for (long long id : ids)
+        values << id;
+    if (!run(query,
+             "SELECT result_id, key, typed, answer, verdict FROM problems WHERE result_id IN (" +
+                 marks(ids.size()) + ") ORDER BY result_id, position",
+             values))
+        return {};
+    size_t at = 0;
+    while (query.next()) {
+        const long long id = query.value(0).toLongLong();
+        while (at < ids.size() && ids[at] != id)
+            ++at;
+        if (at == ids.size()) break;
+        out[at].Of.Problems.push_back({.Key = s(query.value(1).toString()),
+                                       .Typed = s(query.value(2).toString()),
+                                       .Answer = s(query.value(3).toString()),
+                                       .Mark = Verdict(std::clamp(query.value(4).toInt(), 0, 2))});
+    }
+    return out;
+}
+
+bool SqliteStore::markSent(const std::vector<std::string>& uids) {
+    QSqlDatabase db = connection(syncConnection_, syncGeneration_);
+    if (!db.isOpen()) return false;
+    if (uids.empty()) return true;
+    QVariantList values;
+    for (const std::string& uid : uids)
+        values << q(uid);
+    QSqlQuery query(db);
+    return run(query, "UPDATE results SET sent = 1 WHERE uid IN (" + marks(uids.size()) + ")",
+               values);
+}
+
+Store::Backlog SqliteStore::backlog() {
+    QSqlDatabase db = connection(syncConnection_, syncGeneration_);
+    QSqlQuery query(db);
+    if (!db.isOpen() || !run(query, "SELECT count(*), min(at) FROM results WHERE sent = 0") ||
+        !query.next())
+        return {};
+    return {query.value(0).toLongLong(), s(query.value(1).toString())};
+}
+
+void SqliteStore::endSync() {
+    if (QSqlDatabase::contains(syncConnection_)) {
+        QSqlDatabase::database(syncConnection_, false).close();
+        QSqlDatabase::removeDatabase(syncConnection_);
+    }
+}
+
+} // namespace
+
+} // namespace store
+
+extern "C" __attribute__((visibility("default"))) store::Store*
+sansu_make_store(const store::StorePlace& place, store::StoreReports& reports) {
+    return new store::SqliteStore(place, reports);
+}

@@ -1,0 +1,45 @@
+// What the record windows write for people: CSV files to open in a spreadsheet, a stored time
+// as the windows say it, and the line about the class server's sync. They live with the
+// windows that show and save them, not with the store that keeps the rows.
+#pragma once
+
+#include "learning/results.h"
+
+#include <string>
+#include <vector>
+
+namespace classroom {
+struct SyncState;
+}
+
+namespace recordview {
+
+// CSV files for the user to open in a spreadsheet: UTF-8 with a byte-order mark (so spreadsheet
+// programs read the Japanese), lines ended by CR LF, a field quoted when it holds a comma, a
+// quote or a line break, written whole or not at all.
+using CsvRows = std::vector<std::vector<std::string>>;
+bool writeCsvFile(const std::string& path, const char* header, const CsvRows& rows);
+// "<folder>/<stem>_<yyyy-MM-dd_HH-mm-ss>.csv", now in local time.
+std::string stampedCsvPath(const std::string& folder, const std::string& stem);
+// The rows a filter shows of any source, oldest first, as CSV ("<stem>_<date>_<time>.csv"),
+// and their problems beside it ("<stem>_もんだい_<date>_<time>.csv"), the folder made when it
+// is missing; the first path, empty when either cannot be written.
+std::string writeCsv(learning::Source& source, const learning::Filter& f, const std::string& folder,
+                     const std::string& stem);
+
+// The first line of a CSV: the columns in the order of Entry's fields.
+inline constexpr const char* CsvHeader =
+    "ひづけ,ウィンドウ,ドリル,もんだい,レベル,てんすう,まんてん,びょう,なまえ";
+// The problems' CSV: a line per problem, after its result's date, window and name.
+inline constexpr const char* ProblemCsvHeader =
+    "ひづけ,ウィンドウ,なまえ,ばんごう,しき,こたえ,せいかい,けっか";
+
+// A stored time as the record window and its lines say it: "2026-12-13 14:05:09" as
+// "12/13 14:05".
+std::string shortTime(const std::string& when);
+
+// The record window's line about the class server, beginning "クラスのサーバー": whether it
+// has every result of this computer, and since when it has not.
+std::string classLine(const classroom::SyncState& state);
+
+} // namespace recordview

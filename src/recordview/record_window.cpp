@@ -1,0 +1,319 @@
+#include "recordview/record_window.h"
+
+#include "platform/classroom/class_sync.h"
+#include "platform/forms/application.h"
+#include "platform/store/recorder.h"
+#include "recordview/look.h"
+#include "recordview/record_text.h"
+#include "windows/windows.h"
+
+#include <algorithm>
+
+namespace recordview {
+
+using namespace forms;
+
+namespace {
+
+constexpr const char* Everyone = "みんな";
+constexpr const char* EveryDrill = "ぜんぶ";
+constexpr const char* NoName = "（なまえなし）";
+
+ButtonProps button(std::string caption, int left, int width = 1095, bool visible = true) {
+    return {.Caption = std::move(caption),
+            .At = {left, 7020, width, 375},
+            .Font = Gothic(9, Bold),
+            .BackColor = ButtonBlue,
+            .Graphical = true,
+            .Visible = visible};
+}
+
+} // namespace
+
+std::string ListLine(const learning::Entry& e) {
+    const learning::Result& r = e.Of;
+    std::string line = shortTime(e.When) + "  " + r.Title;
+    if (!r.Exercise.empty()) line += "  " + r.Exercise;
+    if (!r.Level.empty()) line += "  " + r.Level;
+    line += "  " + std::to_string(r.Score) + "／" + std::to_string(r.FullScore) + "てん  " +
+            std::to_string(r.Seconds) + "びょう  " + (r.Name.empty() ? NoName : r.Name);
+    return line;
+}
+
+frmRecord::frmRecord(Application& app) : Form(app, std::string(windows::Record)) {
+    window({.Caption = "きろく", .ClientWidth = 9600, .ClientHeight = 7560, .BackColor = Paper});
+
+    titleLabel.layout({.Caption = "きろく",
+                       .At = {240, 120, 1335, 435},
+                       .Font = Gothic(16, Bold),
+                       .BackColor = Paper,
+                       .ForeColor = TitleGreen});
+    nameCaption.layout({.Caption = "なまえ",
+                        .At = {1800, 210, 735, 300},
+                        .Font = Gothic(10.5, Bold),
+                        .BackColor = Paper});
+    nameChooser.layout({.At = {2520, 150, 2175, 375}, .Font = Gothic(10.5)});
+    drillCaption.layout({.Caption = "ドリル",
+                         .At = {4920, 210, 735, 300},
+                         .Font = Gothic(10.5, Bold),
+                         .BackColor = Paper});
+    drillChooser.layout({.At = {5640, 150, 3720, 375}, .Font = Gothic(10.5)});
+    scoreChart.layout({.Title = "てんすう（100てん まんてんで）",
+                       .At = {240, 660, 4500, 3240},
+                       .Font = Gothic(9),
+                       .LineColor = 0x00C00000,
+                       .Min = 0,
+                       .Max = 100});
+    timeChart.layout({.Title = "かかった じかん（びょう）",
+                      .At = {4860, 660, 4500, 3240},
+                      .Font = Gothic(9),
+                      .LineColor = 0x00C00000}); // each child in the same colour on both charts
+    latestCaption.layout({.Caption = "あたらしい けっか",
+                          .At = {240, 4020, 4000, 270},
+                          .Font = Gothic(9, Bold),
+                          .BackColor = Paper});
+    latestList.layout({.At = {240, 4320, 9120, 2160}, .Font = Gothic(9)});
+    statusLabel.layout({.Caption = "",
+                        .At = {240, 6600, 9120, 300},
+                        .Font = Gothic(9),
+                        .BackColor = Paper,
+                        .ForeColor = StatusRed});
+    classLineLabel.layout({.Caption = "",
+                           .At = {240, 6090, 9120, 480},
+                           .Font = Gothic(9),
+                           .BackColor = Paper,
+                           .Visible = false});
+    classLineTimer.layout({.Interval = 2000, .Enabled = false});
+    printButton.layout(button("いんさつ", 240));
+    csvButton.layout(button("CSVでほぞん", 1440, 1335));
+    eraseButton.layout(button("けす", 2880));
+    eraseYes.layout(button("はい", 4080, 855, false));
+    eraseNo.layout(button("いいえ", 5040, 855, false));
+    weakSpotsButton.layout(button("にがて", 6960));
+    closeButton.layout(button("とじる", 8265));
+
+    nameChooser.Click = [this] { nameChosen(); };
+    drillChooser.Click = [this] { drillChosen(); };
+    printButton.Click = [this] { printClicked(); };
+    classLineTimer.Tick = [this] { classLineTick(); };
+    csvButton.Click = [this] { csvClicked(); };
+    eraseButton.Click = [this] { eraseClicked(); };
+    closeButton.Click = [this] { closeClicked(); };
+    eraseYes.Click = [this] { eraseConfirmed(); };
+    eraseNo.Click = [this] { eraseCancelled(); };
+    weakSpotsButton.Click = [this] { weakSpotsClicked(); };
+}
+
+void frmRecord::readClass(classroom::ClassReader& reader, std::string account,
+                          bool weakSpotsFirst) {
+    class_ = &reader;
+    chosenAccount_ = std::move(account);
+    weakFirst_ = weakSpotsFirst;
+}
+
+learning::Source& frmRecord::source() {
+    if (class_) return *class_;
+    return app().recorder();
+}
+
+std::string frmRecord::titleOf(const std::string& window) const {
+    const auto it = std::find(windows_.begin(), windows_.end(), window);
+    return it == windows_.end() ? window : titles_[size_t(it - windows_.begin())];
+}
+
+size_t frmRecord::placeOf(const std::string& window) const {
+    return size_t(std::find(windows_.begin(), windows_.end(), window) - windows_.begin());
+}
+
+void frmRecord::Form_Load() {
+    // A result graded a moment ago is still on its way to the file: let it arrive first.
+    if (!class_) app().recorder().flush(std::chrono::milliseconds(500));
+    titleLabel.setCaption(class_ ? "クラス" : "きろく");
+    // The class server's rows are the pupils' own: the teacher reads them and erases none.
+    eraseButton.setEnabled(!class_);
+    weakView_ = false;
+    weakSpots.fill();
+    if (class_) {
+        // Chosen before the choosers are filled, which keep a choice that is still there.
+        names_ = {chosenAccount_};
+        nameChooser.clear();
+        nameChooser.addItem(Everyone);
+        nameChooser.addItem(chosenAccount_);
+        nameChooser.setListIndex(chosenAccount_.empty() ? 0 : 1);
+        drillChooser.setListIndex(0);
+    }
+    // On a computer that sends to a class server, a line says whether the server has every
+    // result, above the record's own line; the list of results makes room for it.
+    const bool classLine = !class_ && app().classSync();
+    latestList.setHeight(classLine ? 1710 : 2160);
+    weakSpots.makeRoom(classLine ? 450 : 0);
+    classLineLabel.setVisible(classLine);
+    classLineTimer.setEnabled(classLine);
+    classLineTick();
+    FillChoosers();
+    if (weakFirst_) {
+        weakSpotsClicked(); // shows the にがて view
+    } else {
+        ShowResults();
+    }
+    ShowStatus();
+}
+
+learning::Filter frmRecord::Shown() const {
+    learning::Filter f;
+    const int who = nameChooser.listIndex();
+    if (who > 0 && size_t(who) <= names_.size()) {
+        f.Who = learning::Filter::Names::One;
+        f.Name = names_[size_t(who - 1)];
+    }
+    const int drill = drillChooser.listIndex();
+    if (drill > 0 && size_t(drill) <= windows_.size()) f.Window = windows_[size_t(drill - 1)];
+    return f;
+}
+
+void frmRecord::FillChoosers() {
+    learning::Source& store = source();
+    const learning::Filter before = Shown();
+    names_ = store.names();
+    nameChooser.clear();
+    nameChooser.addItem(Everyone);
+    int who = 0;
+    for (size_t i = 0; i < names_.size(); ++i) {
+        nameChooser.addItem(names_[i].empty() ? NoName : names_[i]);
+        if (before.Who == learning::Filter::Names::One && names_[i] == before.Name)
+            who = int(i) + 1;
+    }
+    nameChooser.setListIndex(who);
+
+    windows_.clear();
+    titles_.clear();
+    drillChooser.clear();
+    drillChooser.addItem(EveryDrill);
+    int drill = 0;
+    for (const learning::Drill& d : store.drills()) {
+        windows_.push_back(d.Window);
+        titles_.push_back(d.Title.empty() ? d.Window : d.Title);
+        drillChooser.addItem(d.Title.empty() ? d.Window : d.Title);
+        if (d.Window == before.Window) drill = int(windows_.size());
+    }
+    drillChooser.setListIndex(drill);
+}
+
+void frmRecord::ShowResults() {
+    learning::Source& store = source();
+    const learning::Filter f = Shown();
+    // Everyone's results: a line for each child, so one child's progress is not drawn as a
+    // zigzag through another's.
+    std::vector<learning::NamedSeries> children;
+    if (f.Who == learning::Filter::Names::Everyone && names_.size() > 1)
+        children = store.seriesByName(f);
+    else
+        children.push_back({std::string(), store.series(f)});
+    std::vector<ChartLine> scores, times;
+    bool daily = false;
+    for (const auto& [name, s] : children) {
+        daily = daily || s.DailyMeans;
+        const std::string shown = children.size() == 1 ? std::string()
+                                  : name.empty()       ? std::string(NoName)
+                                                       : name;
+        ChartLine score{shown, {}}, time{shown, {}};
+        for (const learning::Point& p : s.Points) {
+            score.Points.push_back({p.When, p.Percent});
+            time.Points.push_back({p.When, p.Seconds});
+        }
+        scores.push_back(std::move(score));
+        times.push_back(std::move(time));
+    }
+    const std::string means = daily ? "  1にちの へいきん" : "";
+    scoreChart.setTitle("てんすう（100てん まんてんで）" + means);
+    timeChart.setTitle("かかった じかん（びょう）" + means);
+    scoreChart.setLines(std::move(scores));
+    timeChart.setLines(std::move(times));
+
+    latestList.clear();
+    for (const learning::Entry& e : store.latest(f, LatestShown))
+        latestList.addItem(ListLine(e));
+    latestCaption.setCaption("あたらしい けっか（ぜんぶで " + std::to_string(store.count(f)) +
+                             " こ）");
+}
+
+void frmRecord::classLineTick() {
+    if (const classroom::ClassSync* sync = app().classSync(); sync && classLineLabel.visible())
+        classLineLabel.setCaption(classLine(sync->state()));
+}
+
+void frmRecord::ShowStatus(const std::string& news) {
+    const std::string problem = class_ ? class_->status() : app().recorder().status();
+    statusLabel.setCaption(news.empty() ? problem : news);
+}
+
+void frmRecord::nameChosen() {
+    AskToErase(Erasing::NotAsking);
+    ShowView();
+}
+
+void frmRecord::drillChosen() {
+    AskToErase(Erasing::NotAsking);
+    ShowView();
+}
+
+void frmRecord::ShowView() {
+    if (weakView_)
+        weakSpots.refresh();
+    else
+        ShowResults();
+}
+
+void frmRecord::printClicked() {
+    PrintForm();
+}
+
+void frmRecord::csvClicked() {
+    const std::string folder = app().documentsFolder();
+    const std::string path = writeCsv(source(), Shown(), folder, class_ ? "クラス" : "きろく");
+    ShowStatus(path.empty() ? "CSVが かけません: " + folder : "CSVを ほぞんしました: " + path);
+}
+
+void frmRecord::eraseClicked() {
+    if (class_) return;
+    AskToErase(Erasing::Asking);
+    statusLabel.setCaption("みえている " + std::to_string(source().count(Shown())) +
+                           " こを けしますか？");
+}
+
+void frmRecord::eraseConfirmed() {
+    AskToErase(Erasing::NotAsking);
+    if (class_) return;
+    const long long erased = app().recorder().erase(Shown());
+    FillChoosers();
+    ShowView();
+    ShowStatus(erased < 0 ? std::string() : std::to_string(erased) + " こ けしました");
+}
+
+void frmRecord::eraseCancelled() {
+    AskToErase(Erasing::NotAsking);
+    ShowStatus();
+}
+
+void frmRecord::AskToErase(Erasing state) {
+    const bool asking = state == Erasing::Asking;
+    eraseYes.setVisible(asking);
+    eraseNo.setVisible(asking);
+}
+
+void frmRecord::weakSpotsClicked() {
+    weakView_ = !weakView_;
+    for (Control* c :
+         std::initializer_list<Control*>{&scoreChart, &timeChart, &latestCaption, &latestList})
+        c->setVisible(!weakView_);
+    weakSpots.setVisible(weakView_);
+    weakSpotsButton.setCaption(weakView_ ? "グラフ" : "にがて");
+    ShowView();
+}
+
+void frmRecord::closeClicked() {
+    Show(class_ ? windows::Class : windows::Menu);
+    Unload();
+}
+
+} // namespace recordview

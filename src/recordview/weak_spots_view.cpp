@@ -1,0 +1,340 @@
+#include "recordview/weak_spots_view.h"
+
+#include "recordview/look.h"
+#include "recordview/practice_sheet.h"
+#include "recordview/record_text.h"
+#include "windows/windows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <map>
+
+namespace recordview {
+
+using namespace forms;
+using learning::Table;
+
+namespace {
+
+constexpr const char* NoName = "（なまえなし）";
+constexpr const char* TimesTableTitle = "九九";
+
+// The table: cells of one hue, from light (rarely missed) to dark (mostly missed), so it reads
+// in black and white and for colour-blind eyes; the tries are written in each cell.
+constexpr int CellLeft = 240, CellTop = 1140, CellWidth = 390, CellHeight = 300;
+constexpr Color Untried = White;
+constexpr Color HeaderBack = 0x00E0E0E0;
+constexpr int Light[3] = {0xDE, 0xEB, 0xF7}; // red, green, blue
+constexpr int Dark[3] = {0x08, 0x30, 0x6B};
+constexpr int MostMissedHeight = 1620;
+
+Color shade(double share) {
+    int rgb[3];
+    for (int i = 0; i < 3; ++i)
+        rgb[i] = int(std::lround(Light[i] + (Dark[i] - Light[i]) * share));
+    return Color(rgb[0]) | Color(rgb[1]) << 8 | Color(rgb[2]) << 16;
+}
+// White writing on the darker half of the scale, black on the lighter.
+Color writingOn(double share) {
+    return share >= 0.45 ? White : Black;
+}
+
+// Tries and misses as a cell's description says them: "10かい 3かい まちがい".
+std::string triesText(int tries, int missed) {
+    return std::to_string(tries) + "かい " + std::to_string(missed) + "かい まちがい";
+}
+
+// A typed answer as the lists show it.
+std::string typedText(const learning::Problem& p) {
+    return p.Typed.empty() || p.Mark == learning::Verdict::Empty ? std::string("（なし）")
+                                                                 : p.Typed;
+}
+
+// A line of a cell's tries: when, who, the problem, what was typed, right or not.
+std::string tryLine(const learning::Try& t, bool withName) {
+    std::string line = shortTime(t.When) + "  ";
+    if (withName) line += (t.Name.empty() ? std::string(NoName) : t.Name) + "  ";
+    line += t.Of.Key + "  " + typedText(t.Of) + "  ";
+    line += t.Of.Mark == learning::Verdict::Right ? "○" : "×（こたえ " + t.Of.Answer + "）";
+    return line;
+}
+
+LabelProps hidden(LabelProps p) {
+    p.Visible = false;
+    return p;
+}
+
+} // namespace
+
+WeakSpotsView::WeakSpotsView(Form* owner, Host& host) : owner_(owner), host_(host) {
+    periodCaption.layout(hidden({.Caption = "いつ",
+                                 .At = {240, 720, 480, 300},
+                                 .Font = Gothic(10.5, Bold),
+                                 .BackColor = Paper}));
+    periodChooser.layout({.At = {720, 660, 1455, 375}, .Font = Gothic(10.5), .Visible = false});
+    tableCaption.layout(hidden({.Caption = "ひょう",
+                                .At = {2400, 720, 600, 300},
+                                .Font = Gothic(10.5, Bold),
+                                .BackColor = Paper}));
+    tableChooser.layout({.At = {3000, 660, 1455, 375}, .Font = Gothic(10.5), .Visible = false});
+    practiceButton.layout({.Caption = "れんしゅうプリント",
+                           .At = {7200, 660, 2160, 375},
+                           .Font = Gothic(9, Bold),
+                           .BackColor = ButtonBlue,
+                           .Graphical = true,
+                           .Visible = false});
+    for (int row = 0; row < CellsAcross; ++row)
+        for (int column = 0; column < CellsAcross; ++column) {
+            const bool side = row == 0 || column == 0;
+            cells.add(row * CellsAcross + column,
+                      hidden({.At = {CellLeft + column * CellWidth, CellTop + row * CellHeight,
+                                     CellWidth, CellHeight},
+                              .Font = Gothic(9, side ? Bold : Weight::Regular),
+                              .BackColor = side ? HeaderBack : Untried,
+                              .ForeColor = Black,
+                              .Alignment = Align::Center,
+                              .BorderStyle = Border::Single}));
+        }
+    triesCaption.layout(
+        hidden({.At = {4740, 1140, 4620, 270}, .Font = Gothic(9, Bold), .BackColor = Paper}));
+    triesList.layout({.At = {4740, 1440, 4620, 1800}, .Font = Gothic(9), .Visible = false});
+    legendLabel.layout(
+        hidden({.At = {4740, 3330, 4620, 1110}, .Font = Gothic(9), .BackColor = Paper}));
+    mostMissedCaption.layout(hidden({.Caption = "よく まちがえる もんだい（ドリルごとに 10こまで）",
+                                     .At = {240, 4560, 6000, 270},
+                                     .Font = Gothic(9, Bold),
+                                     .BackColor = Paper}));
+    mostMissedList.layout(
+        {.At = {240, 4860, 9120, MostMissedHeight}, .Font = Gothic(9), .Visible = false});
+
+    periodChooser.Click = [this] { periodChosen(); };
+    tableChooser.Click = [this] { tableChosen(); };
+    practiceButton.Click = [this] { practiceClicked(); };
+    cells.Click = [this](int index) { cellClicked(index); };
+}
+
+void WeakSpotsView::fill() {
+    periodChooser.clear();
+    for (const char* period : {"こんしゅう", "こんげつ", "ぜんぶ"})
+        periodChooser.addItem(period);
+    periodChooser.setListIndex(2);
+    tableChooser.clear();
+    for (const char* table : {TimesTableTitle, "たしざん", "ひきざん"})
+        tableChooser.addItem(table);
+    tableChooser.setListIndex(0);
+}
+
+void WeakSpotsView::setVisible(bool on) {
+    for (Control* c : std::initializer_list<Control*>{
+             &periodCaption, &periodChooser, &tableCaption, &tableChooser, &practiceButton,
+             &triesCaption, &triesList, &mostMissedCaption, &mostMissedList, &legendLabel})
+        c->setVisible(on);
+    if (!on)
+        for (auto& [index, cell] : cells)
+            cell->setVisible(false);
+}
+
+void WeakSpotsView::makeRoom(int twips) {
+    mostMissedList.setHeight(MostMissedHeight - twips);
+}
+
+learning::Period WeakSpotsView::shownPeriod() const {
+    switch (periodChooser.listIndex()) {
+    case 0:
+        return learning::Period::ThisWeek;
+    case 1:
+        return learning::Period::ThisMonth;
+    default:
+        return learning::Period::Everything;
+    }
+}
+
+Table WeakSpotsView::shownTable() const {
+    switch (tableChooser.listIndex()) {
+    case 1:
+        return Table::Plus;
+    case 2:
+        return Table::Minus;
+    default:
+        return Table::Times;
+    }
+}
+
+void WeakSpotsView::periodChosen() {
+    refresh();
+}
+
+void WeakSpotsView::tableChosen() {
+    showTable();
+    showPracticeState();
+}
+
+void WeakSpotsView::refresh() {
+    facts_ = host_.source().facts(host_.shown(), shownPeriod());
+    showTable();
+    showMostMissed();
+    showPracticeState();
+}
+
+void WeakSpotsView::showTable() {
+    const learning::FactTable table = learning::tableOf(shownTable(), facts_);
+    const std::string sign = table.Of == Table::Times ? "×" : table.Of == Table::Plus ? "＋" : "−";
+    const int shown = table.side() + 1; // with the numbers along the sides
+    for (int row = 0; row < CellsAcross; ++row)
+        for (int column = 0; column < CellsAcross; ++column) {
+            Label& cell = cells[row * CellsAcross + column];
+            cell.setVisible(row < shown && column < shown);
+            if (row >= shown || column >= shown) continue;
+            if (row == 0 || column == 0) {
+                const int n = table.First + (row == 0 ? column : row) - 1;
+                cell.setCaption(row == 0 && column == 0 ? sign : std::to_string(n));
+                continue;
+            }
+            const int a = table.First + row - 1, b = table.First + column - 1;
+            const learning::Cell& c = table.at(a, b);
+            const std::string name = learning::cellName(table.Of, a, b);
+            if (c.Tries == 0) {
+                cell.setCaption("");
+                cell.setBackColor(Untried);
+                cell.setDescription(name + " まだ やっていない");
+                continue;
+            }
+            const double share = learning::shareMissed(c);
+            cell.setCaption(std::to_string(c.Tries));
+            cell.setBackColor(shade(share));
+            cell.setForeColor(writingOn(share));
+            cell.setDescription(name + " " + triesText(c.Tries, c.Missed));
+        }
+    triesCaption.setCaption("ますを おすと、その もんだいの さいきんの こたえが でます");
+    triesList.clear();
+    legendLabel.setCaption("ますの かずは やった かいすう。いろが こいほど まちがいが おおい "
+                           "（しろは まだ やっていない）。" +
+                           std::string(table.Of == Table::Times
+                                           ? "九九の ドリル（九九、九九 けいさん、ずけい）から。"
+                                           : "どの ドリルの 1けたの けいさんも かぞえます。"));
+}
+
+void WeakSpotsView::cellClicked(int index) {
+    const int row = index / CellsAcross, column = index % CellsAcross;
+    if (row == 0 || column == 0) return;
+    const Table t = shownTable();
+    const int first = t == Table::Times ? 1 : 0;
+    const int a = first + row - 1, b = first + column - 1;
+    const learning::FactTable table = learning::tableOf(t, facts_);
+    const learning::Cell& c = table.at(a, b);
+    const learning::Filter shown = host_.shown();
+    const std::vector<learning::Try> tries = host_.source().tries(
+        shown, shownPeriod(), learning::cellKeys(t, a, b), learning::cellWindows(t), TriesShown);
+    triesCaption.setCaption(learning::cellName(t, a, b) + "  " + triesText(c.Tries, c.Missed));
+    triesList.clear();
+    const bool everyone = shown.Who == learning::Filter::Names::Everyone;
+    for (const learning::Try& each : tries)
+        triesList.addItem(tryLine(each, everyone));
+    if (tries.empty()) triesList.addItem("まだ やっていません");
+}
+
+void WeakSpotsView::showMostMissed() {
+    // Each drill's worst problems, with their last answers.
+    std::vector<std::string> drills;
+    for (const learning::Fact& f : facts_)
+        if (f.Missed > 0 && std::find(drills.begin(), drills.end(), f.Window) == drills.end())
+            drills.push_back(f.Window);
+    std::sort(drills.begin(), drills.end(), [this](const std::string& x, const std::string& y) {
+        const size_t px = host_.placeOf(x), py = host_.placeOf(y);
+        return px != py ? px < py : x < y;
+    });
+    std::vector<std::vector<learning::Fact>> worst;
+    for (const std::string& w : drills)
+        worst.push_back(learning::mostMissed(facts_, w, MostMissedShown));
+    // The last three answers of each, in any of its forms: a read per problem through the
+    // key's index, which stays small however many children and days the record holds.
+    const learning::Filter shown = host_.shown();
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> typed;
+    for (const std::vector<learning::Fact>& list : worst)
+        for (const learning::Fact& f : list)
+            for (const learning::Try& t : host_.source().tries(
+                     shown, shownPeriod(), learning::formsOfKey(f.Key), {f.Window}, 3))
+                typed[{f.Window, f.Key}].push_back(
+                    typedText(t.Of) + (t.Of.Mark == learning::Verdict::Right ? "○" : "×"));
+
+    mostMissedList.clear();
+    for (size_t d = 0; d < drills.size(); ++d) {
+        const std::string title = host_.titleOf(drills[d]);
+        for (const learning::Fact& f : worst[d]) {
+            std::string line = title + "  " + f.Key + "  " + triesText(f.Tries, f.Missed);
+            const auto& last = typed[{f.Window, f.Key}];
+            if (!last.empty()) {
+                line += "  さいきんの こたえ:";
+                for (const std::string& t : last)
+                    line += " " + t;
+            }
+            mostMissedList.addItem(line);
+        }
+    }
+    if (drills.empty()) mostMissedList.addItem("まちがえた もんだいは ありません");
+}
+
+std::string WeakSpotsView::practiceTitle() const {
+    const std::string w = host_.shown().Window;
+    return w.empty() ? std::string(TimesTableTitle) : host_.titleOf(w);
+}
+
+void WeakSpotsView::showPracticeState() {
+    const std::string w = host_.shown().Window;
+    const learning::PracticeOf kind =
+        w.empty() ? learning::PracticeOf::TimesTable : learning::PracticeOf::TheDrill;
+    bool missed = false;
+    for (const learning::Fact& f : facts_)
+        missed = missed || (f.Missed > 0 && learning::onPracticeSheet(f, kind));
+    // A drill whose results hold no arithmetic (the clock, the word problems) has no sheet.
+    const bool noFacts = !w.empty() && windows::factsOf(w) == windows::Facts::None;
+    practiceButton.setEnabled(!noFacts && missed);
+    const std::string note = legendLabel.caption();
+    const std::string practice =
+        noFacts ? "とけいと ぶんしょうだいは れんしゅうプリントに できません。"
+        : !missed
+            ? "まちがえた けいさんが ないので、れんしゅうプリントは まだ つくれません。"
+            : "れんしゅうプリント: " + practiceTitle() + "の よく まちがえる もんだい 20もん。";
+    legendLabel.setCaption(note + "\n" + practice);
+}
+
+std::optional<forms::Document> WeakSpotsView::practiceSheet() {
+    const learning::Filter shown = host_.shown();
+    const bool timesTable = shown.Window.empty();
+    const learning::PracticeOf kind =
+        timesTable ? learning::PracticeOf::TimesTable : learning::PracticeOf::TheDrill;
+    const std::vector<std::string> drills =
+        timesTable ? learning::timesTableWindows() : std::vector<std::string>{shown.Window};
+    // The last two tries of every fact missed at least twice, in any of its forms and drills:
+    // those missed both times must be on the sheet. A read per fact, each taking only its
+    // newest two through the key's index, costs far less than one read of all their tries.
+    std::vector<learning::Try> last;
+    for (const learning::Fact& f : learning::practiceFacts(facts_, kind))
+        if (f.Missed >= 2)
+            for (learning::Try& t :
+                 host_.source().tries(shown, shownPeriod(), learning::formsOfKey(f.Key), drills, 2))
+                last.push_back(std::move(t));
+    std::stable_sort(last.begin(), last.end(), [](const learning::Try& x, const learning::Try& y) {
+        return x.When > y.When;
+    });
+    const std::vector<learning::SheetProblem> sheet = learning::choosePractice(facts_, last, kind);
+    if (sheet.empty()) return std::nullopt;
+    const std::string who = shown.Who == learning::Filter::Names::One
+                                ? (shown.Name.empty() ? std::string(NoName) : shown.Name)
+                                : std::string();
+    return recordview::practiceSheet(practiceTitle(), who, sheet);
+}
+
+void WeakSpotsView::practiceClicked() {
+    std::optional<forms::Document> sheet = practiceSheet();
+    if (!sheet) {
+        host_.say("まちがえた けいさんが ないので、れんしゅうプリントは つくれません");
+        return;
+    }
+    host_.say(host_.print(std::move(*sheet))
+                  ? "れんしゅうプリントを いんさつします"
+                  : "いま いんさつちゅうです。おわってから もういちど おしてください");
+}
+
+} // namespace recordview

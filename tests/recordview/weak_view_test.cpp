@@ -1,0 +1,302 @@
+// The record window's にがて view over results with their problems: the 九九 table's shading
+// and counts, a cell's last tries, the period and the child chosen, and the practice sheet
+// printed as a PDF whose text holds the worst facts. Snapshots of the view and the sheet are
+// written when SANSU_SNAPSHOT_DIR names a folder.
+#include "drills/applied/word_grid.h"
+#include "drills/snapshots.h"
+#include "platform/forms/print_spooler.h"
+#include "recordview/record_window.h"
+#include "store/record_fixture.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+
+using namespace recordtest;
+using learning::Problem;
+using learning::Verdict;
+using recordview::frmRecord;
+
+namespace {
+
+// Which colour is darker, by its plain sum of red, green and blue.
+int lightness(forms::Color c) {
+    return int(c & 0xFF) + int(c >> 8 & 0xFF) + int(c >> 16 & 0xFF);
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(20000)) p.kill();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class WeakView : public RecordFixture {
+protected:
+    WeakView() { app.registerForm<frmRecord>("frmRecord"); }
+    frmRecord& window() { return open<frmRecord>("frmRecord"); }
+
+    // One graded sheet with its problems, n days ago.
+    void sheet(const std::string& name, const std::string& window, int daysAgo, int minute,
+               std::vector<Problem> problems) {
+        const QString when = QDate::currentDate().addDays(-daysAgo).toString("yyyy-MM-dd") +
+                             QString(" 08:%1:00").arg(minute, 2, 10, QChar('0'));
+        store().addAt({.Window = window,
+                       .Title = window == "Form3"   ? "九九"
+                                : window == "Form4" ? "たしざん"
+                                                    : "とけい",
+                       .Name = name,
+                       .Problems = std::move(problems)},
+                      when.toStdString());
+    }
+
+    // たろう today: 7×8 ten times (three not right), 9×9 four times all wrong, 2×3 five times
+    // right, 3+4 on the addition sheet, a clock hand; long ago, 5×5 wrong. はなこ: 6×6 wrong.
+    void fill() {
+        openRecord();
+        for (int n = 0; n < 10; ++n) {
+            const Verdict mark = n == 2 ? Verdict::Wrong : n >= 8 ? Verdict::Empty : Verdict::Right;
+            const std::string typed = mark == Verdict::Wrong   ? "54"
+                                      : mark == Verdict::Empty ? ""
+                                                               : "56";
+            std::vector<Problem> ps{{n % 5 == 0 ? "7×□=56" : "7×8",
+                                     n % 5 == 0 && mark == Verdict::Right ? "8" : typed,
+                                     n % 5 == 0 ? "8" : "56", mark}};
+            if (n < 4) ps.push_back({"9×9", "89", "81", Verdict::Wrong});
+            if (n < 5) ps.push_back({"2×3", "6", "6", Verdict::Right});
+            sheet("たろう", "Form3", 0, n, std::move(ps));
+        }
+        sheet("たろう", "Form4", 0, 20, {{"3+4", "8", "7", Verdict::Wrong}});
+        sheet("たろう", "Form9", 0, 21, {{"3:25 短い針", "4", "3", Verdict::Wrong}});
+        sheet("たろう", "Form3", 70, 0, {{"5×5", "20", "25", Verdict::Wrong}});
+        sheet("はなこ", "Form3", 0, 30, {{"6×6", "38", "36", Verdict::Wrong}});
+        ASSERT_TRUE(store().flush(std::chrono::seconds(5)));
+        if (store().problems({}).empty()) GTEST_SKIP() << "the record does not keep problems yet";
+    }
+
+    // Opens the にがて view for a name of nameChooser ("たろう" …).
+    frmRecord& weakSpotsOf(const std::string& name) {
+        frmRecord& w = window();
+        for (int i = 0; i < w.nameChooser.listCount(); ++i)
+            if (w.nameChooser.itemText(i) == name) w.nameChooser.select(i);
+        w.weakSpotsButton.click();
+        return w;
+    }
+    static forms::Label& cell(frmRecord& w, int row, int column) {
+        return w.weakSpots.cells[row * recordview::WeakSpotsView::CellsAcross + column];
+    }
+    static int choose(forms::ComboBox& c, const std::string& item) {
+        for (int i = 0; i < c.listCount(); ++i)
+            if (c.itemText(i) == item) {
+                c.select(i);
+                return i;
+            }
+        ADD_FAILURE() << "no item " << item;
+        return -1;
+    }
+};
+
+TEST_F(WeakView, TheTimesTableIsShadedByMissesAndCountsTries) {
+    fill();
+    if (IsSkipped()) return;
+    frmRecord& w = weakSpotsOf("たろう");
+    ASSERT_TRUE(w.showingWeakSpots());
+    EXPECT_FALSE(w.scoreChart.visible());
+    EXPECT_EQ(w.weakSpotsButton.caption(), "グラフ");
+    choose(w.weakSpots.periodChooser, "ぜんぶ");
+
+    struct Case {
+        int Row, Column;
+        const char* Caption;
+        const char* Description;
+    };
+    const Case cases[] = {
+        {7, 8, "10", "7×8 10かい 3かい まちがい"}, {9, 9, "4", "9×9 4かい 4かい まちがい"},
+        {2, 3, "5", "2×3 5かい 0かい まちがい"},   {5, 5, "1", "5×5 1かい 1かい まちがい"},
+        {8, 7, "", "8×7 まだ やっていない"},       {6, 6, "", "6×6 まだ やっていない"}}; // はなこ's
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Description);
+        EXPECT_EQ(cell(w, c.Row, c.Column).caption(), c.Caption);
+        EXPECT_EQ(cell(w, c.Row, c.Column).description(), c.Description);
+        EXPECT_TRUE(cell(w, c.Row, c.Column).visible());
+    }
+    // Darker the larger the share missed; never tried is white, and the writing stays legible.
+    const auto back = [&](int r, int c) { return lightness(cell(w, r, c).backColor()); };
+    EXPECT_LT(back(9, 9), back(7, 8));
+    EXPECT_LT(back(7, 8), back(2, 3));
+    EXPECT_LT(back(2, 3), back(8, 7));
+    EXPECT_EQ(cell(w, 8, 7).backColor(), forms::White);
+    EXPECT_EQ(cell(w, 9, 9).foreColor(), forms::White);
+    EXPECT_EQ(cell(w, 2, 3).foreColor(), forms::Black);
+    // The sides name the factors; the 九九 has no tenth row.
+    EXPECT_EQ(cell(w, 0, 0).caption(), "×");
+    EXPECT_EQ(cell(w, 7, 0).caption(), "7");
+    EXPECT_EQ(cell(w, 0, 8).caption(), "8");
+    EXPECT_FALSE(cell(w, 10, 3).visible());
+
+    // This week only: the 5×5 of long ago is gone.
+    choose(w.weakSpots.periodChooser, "こんしゅう");
+    EXPECT_EQ(cell(w, 5, 5).caption(), "");
+    EXPECT_EQ(cell(w, 7, 8).caption(), "10");
+    // Everyone: はなこ's 6×6 too.
+    choose(w.nameChooser, "みんな");
+    EXPECT_EQ(cell(w, 6, 6).caption(), "1");
+    // The additions: a 10 × 10 table from 0.
+    choose(w.weakSpots.tableChooser, "たしざん");
+    EXPECT_EQ(cell(w, 0, 0).caption(), "＋");
+    EXPECT_EQ(cell(w, 0, 1).caption(), "0");
+    EXPECT_TRUE(cell(w, 10, 10).visible());
+    EXPECT_EQ(cell(w, 4, 5).caption(), "1"); // 3+4
+    EXPECT_EQ(cell(w, 4, 5).description(), "3+4 1かい 1かい まちがい");
+
+    // The most missed of each drill, with their last answers.
+    std::string missed;
+    for (int i = 0; i < w.weakSpots.mostMissedList.listCount(); ++i)
+        missed += w.weakSpots.mostMissedList.itemText(i) + "\n";
+    EXPECT_NE(missed.find("九九  9×9  4かい 4かい まちがい  さいきんの こたえ: 89× 89× 89×"),
+              std::string::npos)
+        << missed;
+    EXPECT_NE(missed.find("たしざん  3+4"), std::string::npos) << missed;
+    EXPECT_EQ(missed.find("2×3"), std::string::npos) << missed; // never missed
+
+    // Back to the charts.
+    w.weakSpotsButton.click();
+    EXPECT_TRUE(w.scoreChart.visible());
+    EXPECT_FALSE(cell(w, 7, 8).visible());
+    EXPECT_FALSE(w.weakSpots.mostMissedList.visible());
+}
+
+TEST_F(WeakView, ACellsClickListsItsLastTries) {
+    fill();
+    if (IsSkipped()) return;
+    frmRecord& w = weakSpotsOf("たろう");
+    cell(w, 7, 8).click();
+    EXPECT_EQ(w.weakSpots.triesCaption.caption(), "7×8  10かい 3かい まちがい");
+    ASSERT_EQ(w.weakSpots.triesList.listCount(), 10);
+    // Newest first: the last two were left empty, the third from the end was 54.
+    EXPECT_NE(w.weakSpots.triesList.itemText(0).find("7×8  （なし）  ×（こたえ 56）"),
+              std::string::npos)
+        << w.weakSpots.triesList.itemText(0);
+    EXPECT_NE(w.weakSpots.triesList.itemText(7).find("7×8  54  ×（こたえ 56）"), std::string::npos)
+        << w.weakSpots.triesList.itemText(7);
+    EXPECT_NE(w.weakSpots.triesList.itemText(4).find("7×□=56  8  ○"), std::string::npos)
+        << w.weakSpots.triesList.itemText(4);
+    EXPECT_EQ(w.weakSpots.triesList.itemText(0).find("たろう"),
+              std::string::npos); // one child: no name
+
+    cell(w, 8, 7).click();
+    ASSERT_EQ(w.weakSpots.triesList.listCount(), 1);
+    EXPECT_EQ(w.weakSpots.triesList.itemText(0), "まだ やっていません");
+}
+
+// The word-problem sheet keys its cells "row-column": graded once, with every cell wrong or
+// empty, it adds no fact to any table, and a cell's tries do not list it.
+TEST_F(WeakView, AGradedWordProblemSheetAddsNoFactToTheTables) {
+    openRecord();
+    app.registerForm<drills::Form10>("Form10");
+    auto& words = open<drills::Form10>("Form10");
+    words.Command1.click();
+    for (int row = 1; row <= 3; ++row)
+        words.Cell(row, 2).setText("9");
+    words.Command3.click();
+    ASSERT_TRUE(store().flush(std::chrono::seconds(5)));
+    ASSERT_EQ(store().count({}), 1);
+
+    frmRecord& w = weakSpotsOf("みんな");
+    for (const char* table : {"たしざん", "ひきざん", "九九"}) {
+        SCOPED_TRACE(table);
+        choose(w.weakSpots.tableChooser, table);
+        for (int row = 1; row < recordview::WeakSpotsView::CellsAcross; ++row)
+            for (int column = 1; column < recordview::WeakSpotsView::CellsAcross; ++column)
+                EXPECT_EQ(cell(w, row, column).caption(), "") << row << "," << column;
+    }
+    choose(w.weakSpots.tableChooser, "ひきざん");
+    cell(w, 4, 3).click(); // 3−2
+    EXPECT_EQ(w.weakSpots.triesCaption.caption(), "3−2  0かい 0かい まちがい");
+    EXPECT_EQ(w.weakSpots.triesList.itemText(0), "まだ やっていません");
+    EXPECT_FALSE(w.weakSpots.practiceButton.enabled());
+}
+
+class PracticeSheetPrint : public WeakView {
+protected:
+    // Prints the sheet with no printer; returns the PDF saved in the documents folder.
+    QString printSheet(frmRecord& w) {
+        app.setDocumentsFolder(dir.filePath("documents").toStdString());
+        app.printer().setLookupLimit(std::chrono::milliseconds(3000));
+        EXPECT_TRUE(w.weakSpots.practiceButton.enabled());
+        w.weakSpots.practiceButton.click();
+        EXPECT_TRUE(app.printer().waitIdle(std::chrono::seconds(20)));
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        for (QWidget* note : QApplication::topLevelWidgets())
+            if (note->objectName() == forms::PdfNoticeName) note->close();
+        return app.printer().lastPdf();
+    }
+};
+
+TEST_F(PracticeSheetPrint, IsSavedAsSearchablePdfWithTheWorstFacts) {
+    fill();
+    if (IsSkipped()) return;
+    frmRecord& w = weakSpotsOf("たろう");
+    choose(w.weakSpots.periodChooser, "ぜんぶ");
+    const QString pdf = printSheet(w);
+    if (app.printer().lastOutcome() == forms::PrintOutcome::Printed)
+        GTEST_SKIP() << "a printer is set up here; the sheet went to it";
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(pdf.endsWith(".pdf"));
+
+    // The text of each page, without the blanks pdftotext makes of the spacing.
+    const auto page = [&](const char* n) {
+        return run("pdftotext", {"-f", n, "-l", n, pdf, "-"}).remove(QRegularExpression("\\s"));
+    };
+    const QString first = page("1"), answers = page("2");
+    ASSERT_FALSE(first.isEmpty()) << "pdftotext (poppler-utils) gave nothing";
+    for (const char* text :
+         {"れんしゅうプリント九九", "がつ", "にち", "なまえ", "9×9＝", "7×8＝", "5×5＝", "(20)"})
+        EXPECT_TRUE(first.contains(QString::fromUtf8(text))) << text << "\n" << first.toStdString();
+    // Only the 九九: no sum, no clock.
+    EXPECT_FALSE(first.contains("3＋4")) << first.toStdString();
+    EXPECT_FALSE(first.contains("短い針")) << first.toStdString();
+    EXPECT_TRUE(answers.contains("こたえ")) << answers.toStdString();
+    EXPECT_TRUE(answers.contains("81")) << answers.toStdString();
+    EXPECT_TRUE(answers.contains("56")) << answers.toStdString();
+    EXPECT_EQ(run("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2")), true);
+}
+
+TEST_F(PracticeSheetPrint, TheClockAndWordProblemsCannotBePracticedOnPaper) {
+    fill();
+    if (IsSkipped()) return;
+    frmRecord& w = weakSpotsOf("たろう");
+    choose(w.drillChooser, "とけい");
+    EXPECT_FALSE(w.weakSpots.practiceButton.enabled());
+    EXPECT_NE(w.weakSpots.legendLabel.caption().find("とけいと ぶんしょうだいは"),
+              std::string::npos)
+        << w.weakSpots.legendLabel.caption();
+    choose(w.drillChooser, "たしざん");
+    EXPECT_TRUE(w.weakSpots.practiceButton.enabled());
+    EXPECT_NE(w.weakSpots.legendLabel.caption().find("たしざんの よく まちがえる"),
+              std::string::npos)
+        << w.weakSpots.legendLabel.caption();
+}
+
+class WeakViewSnapshots : public drilltest::Snapshots<PracticeSheetPrint> {};
+
+TEST_F(WeakViewSnapshots, TheViewAndThePracticeSheet) {
+    fill();
+    if (IsSkipped()) return;
+    frmRecord& w = weakSpotsOf("たろう");
+    choose(w.weakSpots.periodChooser, "ぜんぶ");
+    cell(w, 7, 8).click();
+    save(w, "weak-times");
+    choose(w.weakSpots.tableChooser, "たしざん");
+    save(w, "weak-plus");
+    choose(w.weakSpots.tableChooser, "九九");
+    const QString pdf = printSheet(w);
+    if (pdf.isEmpty()) GTEST_SKIP() << "the sheet went to a printer";
+    run("pdftoppm", {"-r", "60", "-png", pdf, QString::fromStdString(dir_ + "/practice-sheet")});
+}
+
+} // namespace
