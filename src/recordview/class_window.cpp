@@ -215,10 +215,11 @@ void frmClass::ShowPage() {
         }
         if (!shown) continue;
         const learning::BoardRow& pupil = board_.Rows[at];
-        const std::string why = StuckText(pupil, board_.Drills);
+        const bool stuck = pupil.stuck();
+        const std::string why = stuck ? StuckText(pupil, board_.Drills) : std::string();
         Label& name = cells[row * Across];
-        name.setCaption((why.empty() ? "" : "！") + PupilText(pupil));
-        name.setForeColor(why.empty() ? Black : StatusRed);
+        name.setCaption((stuck ? "！" : "") + PupilText(pupil));
+        name.setForeColor(stuck ? StatusRed : Black);
         name.setDescription(PupilText(pupil) + (pupil.LastSeen.empty()
                                                     ? std::string()
                                                     : " さいごは " + pupil.LastSeen));

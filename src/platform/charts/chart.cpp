@@ -57,12 +57,6 @@ void Chart::setTitle(const std::string& title) {
     if (widget_) static_cast<QChartView*>(widget_)->chart()->setTitle(toQString(title));
 }
 
-void Chart::setPoints(std::vector<ChartPoint> points) {
-    std::vector<ChartLine> one;
-    one.push_back({std::string(), std::move(points)});
-    setLines(std::move(one));
-}
-
 void Chart::setLines(std::vector<ChartLine> lines) {
     lines_ = std::move(lines);
     if (widget_) draw();

@@ -37,8 +37,6 @@ public:
     using Control::Control;
     void layout(ChartProps p);
     void setTitle(const std::string& title);
-    // One line with no legend.
-    void setPoints(std::vector<ChartPoint> points);
     // Several lines in turns of colour, the first in LineColor, named in a legend.
     void setLines(std::vector<ChartLine> lines);
     const std::vector<ChartLine>& lines() const { return lines_; }

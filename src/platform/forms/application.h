@@ -111,7 +111,6 @@ public:
     void attachRecord(learning::ResultSink& results, store::Recorder& recorder);
     learning::ResultSink& results();
     store::Recorder& recorder();
-    bool hasRecorder() const { return recorder_ != nullptr; }
     // The class server's sync of a pupil's computer, owned beside the application too;
     // nullptr without a class server.
     void attachClassSync(classroom::ClassSync* sync) { sync_ = sync; }
@@ -133,7 +132,6 @@ private:
     void runTick(Timer& t, long long due);
     void armRealTimer();
     void pace(double ms);
-    void drain();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -11,6 +11,7 @@
 #include "platform/classroom/class_server.h"
 #include "platform/classroom/pg/pg_conninfo.h"
 #include "platform/store/sql_rows.h"
+#include "windows/windows.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -61,8 +62,10 @@ double msOf(const QString& localWhen) {
     return double(QDateTime::fromString(localWhen, TimeFormat).toMSecsSinceEpoch());
 }
 
-// "Form4" before "Form10": drills by the number in their window's name.
+// Drills in the window table's order (the menu's); others after them, by name.
 bool byWindow(const std::string& a, const std::string& b) {
+    const size_t pa = windows::placeOf(a), pb = windows::placeOf(b);
+    if (pa != pb) return pa < pb;
     return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
