@@ -6,6 +6,7 @@
 #include "platform/classroom/class_server.h"
 #include "platform/forms/application.h"
 #include "platform/forms/module.h"
+#include "platform/store/recorder.h"
 #include "platform/store/store.h"
 #include "recordview/class_window.h"
 #include "recordview/record_window.h"
@@ -57,7 +58,9 @@ int main() {
         return 0;
     }
     forms::startToolkit();
+    store::Recorder recorder; // never opened: the views read the class
     forms::Application app(forms::ClockMode::Virtual);
+    recorder.attachTo(app);
     app.registerForm<MenuStandIn>("Form1");
     app.registerForm<recordview::frmRecord>("frmRecord");
     app.registerForm<recordview::frmClass>("frmClass");

@@ -31,7 +31,9 @@ public:
 template <class Sheet>
 void grading(benchmark::State& state, store::StartMode mode, const char* name) {
     QTemporaryDir dir;
+    store::Recorder recorder;
     forms::Application app{forms::ClockMode::Virtual};
+    recorder.attachTo(app);
     app.registerForm<MenuStandIn>("Form1");
     app.registerForm<Sheet>(name);
     app.recorder().open(dir.path().toStdString(), mode);
@@ -41,6 +43,10 @@ void grading(benchmark::State& state, store::StartMode mode, const char* name) {
     sheet.Command1.click();
     long long graded = 0;
     for (auto _ : state) {
+        // Each grading of a new sheet: a sheet graded again hands nothing to the record.
+        state.PauseTiming();
+        sheet.Command1.click();
+        state.ResumeTiming();
         sheet.Command3_Click();
         // The queue holds a bounded number of results while the writer catches up.
         if (++graded % 1000 == 0) {
@@ -116,7 +122,9 @@ void fillYear(store::Recorder& store) {
 // of six children on five drills over a year.
 void BM_OpenRecordWindow100k(benchmark::State& state) {
     QTemporaryDir dir;
+    store::Recorder recorder;
     forms::Application app{forms::ClockMode::Virtual};
+    recorder.attachTo(app);
     app.registerForm<MenuStandIn>("Form1");
     app.registerForm<recordview::frmRecord>("frmRecord");
     app.recorder().open(dir.path().toStdString());
@@ -167,22 +175,26 @@ void BM_Reads100k(benchmark::State& state) {
 }
 BENCHMARK(BM_Reads100k)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// 1,000,000 problems: 10,000 sheets of 100 over a year, six children, the 九九 grid and the
-// hundred cells of one-digit additions, a few facts missed often.
-void fillMillionProblems(store::Recorder& store) {
+// 1,000,000 problems: 10,000 sheets of 100 over a year, the 九九 grid and the hundred cells
+// of one-digit additions, a few facts missed often. Kind: six children taking turns sheet by
+// sheet; worst: たろう's 1,500 sheets all a year old, then his sister's 8,500 since.
+enum class Layout { Kind, Worst };
+void fillMillionProblems(store::Recorder& store, Layout layout = Layout::Kind) {
     const char* names[] = {"たろう", "はなこ", "じろう", "さくら", "けんた", ""};
     for (int i = 0; i < 10000; ++i) {
         const int day = i * 365 / 10000;
         char when[32];
-        std::snprintf(when, sizeof when, "2026-%02d-%02d %02d:%02d:00", 1 + day / 31 % 12,
+        std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:00",
+                      layout == Layout::Worst && i < 1500 ? 2025 : 2026, 1 + day / 31 % 12,
                       1 + day % 28, 8 + i % 12, i % 60);
         const bool times = i % 2 == 0;
+        const char* name = layout == Layout::Kind ? names[i % 6] : i < 1500 ? "たろう" : "はなこ";
         learning::Result r{.Window = times ? "Form8" : "Form7",
                            .Title = "ひゃくます",
                            .Score = 80,
                            .FullScore = 100,
                            .Seconds = 120,
-                           .Name = names[i % 6]};
+                           .Name = name};
         for (int k = 0; k < 100; ++k) {
             const int a = 1 + k / 10 % 9, b = 1 + k % 9;
             const bool miss = (a * b + i) % 13 == 0 || (times && a == 7 && b == 8 && i % 3);
@@ -234,44 +246,52 @@ void BM_WeakFacts1M(benchmark::State& state) {
 BENCHMARK(BM_WeakFacts1M)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The にがて view opening (one read of the facts, the table, each drill's most missed with
 // their last answers) for one child, and the practice sheet made from it, over 1,000,000
-// problems.
+// problems: in the kind layout, and for the child whose rows are old behind his sister's.
 void BM_WeakSpots1M(benchmark::State& state) {
-    static QTemporaryDir dir; // filled once for both cases
-    static const bool filled = [] {
+    static QTemporaryDir kindDir, worstDir; // each filled once for every case
+    const int kind = int(state.range(0));
+    const bool worst = kind >= 4;
+    static bool filled[2] = {false, false};
+    if (!filled[worst]) {
         store::Recorder store;
-        store.open(dir.path().toStdString());
-        fillMillionProblems(store);
-        return true;
-    }();
-    (void)filled;
+        store.open((worst ? worstDir : kindDir).path().toStdString());
+        fillMillionProblems(store, worst ? Layout::Worst : Layout::Kind);
+        filled[worst] = true;
+    }
+    store::Recorder recorder;
     forms::Application app{forms::ClockMode::Virtual};
+    recorder.attachTo(app);
     app.registerForm<MenuStandIn>("Form1");
     app.registerForm<recordview::frmRecord>("frmRecord");
-    app.recorder().open(dir.path().toStdString());
+    app.recorder().open((worst ? worstDir : kindDir).path().toStdString());
     app.show("Form1");
     app.show("frmRecord");
     auto& w = app.get<recordview::frmRecord>("frmRecord");
-    // 0: the view, 1: the sheet, for one child; 2: the view, 3: the sheet, for everyone
-    const int kind = int(state.range(0));
-    w.Combo1.select(kind >= 2 ? 0 : 2);
+    // 0: the view, 1: the sheet, for one child; 2: the view, 3: the sheet, for everyone;
+    // 4, 5: the view and the sheet for the child whose rows are old (the worst layout)
+    for (int i = 0; i < w.nameChooser.listCount(); ++i)
+        if (w.nameChooser.itemText(i) == (kind == 2 || kind == 3 ? "みんな" : "たろう"))
+            w.nameChooser.select(i);
     const bool sheet = kind % 2 == 1;
-    if (sheet) w.Command7_Click();
+    if (sheet) w.weakSpotsClicked();
     size_t problems = 0;
     for (auto _ : state) {
         if (sheet) {
             std::optional<forms::Document> doc = w.weakSpots.practiceSheet();
             problems = doc ? doc->Pages.front().Boxes.size() : 0;
         } else {
-            w.Command7_Click(); // にがて
+            w.weakSpotsClicked(); // にがて
             state.PauseTiming();
-            w.Command7_Click(); // back to the charts
+            w.weakSpotsClicked(); // back to the charts
             state.ResumeTiming();
         }
     }
     state.SetLabel((sheet ? "practice sheet (" + std::to_string(problems) + " problems)"
                           : std::string("にがて view")) +
-                   (kind >= 2 ? ", everyone" : ", one child"));
+                   (worst       ? ", the child whose rows are old (worst layout)"
+                    : kind >= 2 ? ", everyone"
+                                : ", one child"));
 }
-BENCHMARK(BM_WeakSpots1M)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WeakSpots1M)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

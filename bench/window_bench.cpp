@@ -102,12 +102,14 @@ Opening openEntry(forms::Application& app, shell::Form1& menu, int i, PaintWatch
 }
 
 struct Program {
+    store::Recorder recorder; // beside the application, as the program has it
     forms::Application app{forms::ClockMode::Real};
     QElapsedTimer clock;
     PaintWatch watch{clock};
     shell::Form1* menu = nullptr;
     Program() {
         clock.start();
+        recorder.attachTo(app);
         shell::registerWindows(app);
         app.show(windows::Menu);
         menu = &app.get<shell::Form1>(windows::Menu);

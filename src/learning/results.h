@@ -7,6 +7,8 @@
 // (this computer's record, or a class on the class server).
 #pragma once
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ struct Result {
     int Seconds = 0;  // the time the child took
     std::string Name; // the name typed in the sheet's name box (trimmed when stored; may be empty)
     std::vector<Problem> Problems; // every problem of the sheet, in the sheet's order
+    // False for a set or series left before its end (the figure drill's ten answers, the
+    // clock's hundred points): what was answered, kept as it is.
+    bool Finished = true;
 };
 
 // Where a sheet hands in its result, once per grading. Never blocks and never throws.
@@ -53,12 +58,26 @@ struct Entry {
     Result Of;
 };
 
+// A span of days up to now: from Monday, from the 1st, or all.
+enum class Period { ThisWeek, ThisMonth, Everything };
+
 // Which rows a reader asks for; an empty field means every one.
 struct Filter {
     enum class Names { Everyone, One } Who = Names::Everyone;
-    std::string Name;   // with Names::One; the empty name is a name too
-    std::string Window; // empty: every drill
+    std::string Name;                   // with Names::One; the empty name is a name too
+    std::string Window;                 // empty: every drill
+    Period Within = Period::Everything; // results graded within it
 };
+
+// The drills a read of tries covers: those asked for (none: every drill), narrowed to the
+// filter's drill when it names one. Nothing when the filter's drill is not among them.
+inline std::optional<std::vector<std::string>> drillsOf(const Filter& f,
+                                                        const std::vector<std::string>& asked) {
+    if (f.Window.empty()) return asked;
+    if (asked.empty() || std::find(asked.begin(), asked.end(), f.Window) != asked.end())
+        return std::vector<std::string>{f.Window};
+    return std::nullopt;
+}
 
 // A drill seen in the record.
 struct Drill {
@@ -83,8 +102,6 @@ struct NamedSeries {
     Series Of;
 };
 
-// What a child gets wrong: the problems of the results a filter shows, over a period.
-enum class Period { ThisWeek, ThisMonth, Everything }; // from Monday, from the 1st, all
 // One problem (its key) of one drill, over the period: how often it was tried and how often
 // it was not right (wrong or left empty).
 struct Fact {
@@ -120,17 +137,19 @@ public:
     virtual std::vector<NamedSeries> seriesByName(const Filter& f, int perResultUpTo = 400) = 0;
     virtual long long count(const Filter& f) = 0;
     // Every problem of the results the filter shows within the period, summed by drill and
-    // key; the facts of drills the filter leaves out are not read. Unordered.
+    // key; the facts of drills the filter leaves out are not read, nor the problems of a
+    // sheet graded with nothing typed. Unordered.
     virtual std::vector<Fact> facts(const Filter& f, Period p) = 0;
-    // The last tries (up to limit, newest first) of any of the keys in any of the windows,
-    // for the names the filter shows, within the period. Windows empty: every drill.
+    // The last tries (up to limit, newest first) of any of the keys in any of the windows
+    // (drillsOf), for the names the filter shows, within the period. A sheet graded with
+    // nothing typed has no tries.
     virtual std::vector<Try> tries(const Filter& f, Period p, const std::vector<std::string>& keys,
                                    const std::vector<std::string>& windows, int limit) = 0;
     // Every problem of the results the filter shows, oldest result first, each result's
     // problems in the sheet's order.
     virtual std::vector<Try> problems(const Filter& f) = 0;
-    // Erases the rows the filter shows, with their problems; returns how many results, or -1
-    // when it failed or is not allowed.
+    // Erases the results the filter shows (within its period), with their problems and their
+    // tries; returns how many results, or -1 when it failed or is not allowed.
     virtual long long erase(const Filter& f) = 0;
     // What is wrong with what it reads, in one line for a parent or teacher; empty when all
     // is well.

@@ -6,10 +6,13 @@
 #include <QByteArrayList>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QString>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace recordview {
 
@@ -27,12 +30,20 @@ const char* verdictText(learning::Verdict v) {
 
 } // namespace
 
+std::string csvText(const std::string& cell) {
+    static const QRegularExpression number("^[+-]?[0-9]+([.][0-9]+)?$");
+    const bool formula =
+        !cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos;
+    return formula && !number.match(q(cell)).hasMatch() ? "'" + cell : cell;
+}
+
 bool writeCsvFile(const std::string& path, const char* header, const CsvRows& rows) {
+    if (!QDir().mkpath(QFileInfo(q(path)).absolutePath())) return false;
     QSaveFile file(q(path));
     if (!file.open(QIODevice::WriteOnly)) return false;
     QByteArray out("\xEF\xBB\xBF");
     const auto field = [](const std::string& text) {
-        QByteArray b = QByteArray::fromStdString(text);
+        QByteArray b = QByteArray::fromStdString(csvText(text));
         if (b.contains(',') || b.contains('"') || b.contains('\n') || b.contains('\r'))
             b = '"' + b.replace("\"", "\"\"") + '"';
         return b;

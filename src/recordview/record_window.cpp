@@ -37,6 +37,7 @@ std::string ListLine(const learning::Entry& e) {
     if (!r.Level.empty()) line += "  " + r.Level;
     line += "  " + std::to_string(r.Score) + "／" + std::to_string(r.FullScore) + "てん  " +
             std::to_string(r.Seconds) + "びょう  " + (r.Name.empty() ? NoName : r.Name);
+    if (!r.Finished) line += "  （とちゅうまで）";
     return line;
 }
 
@@ -277,14 +278,18 @@ void frmRecord::csvClicked() {
 void frmRecord::eraseClicked() {
     if (class_) return;
     AskToErase(Erasing::Asking);
-    statusLabel.setCaption("みえている " + std::to_string(source().count(Shown())) +
+    // What the view shows: the child and the drill chosen, and in the にがて view its period.
+    // Exactly that is erased on "はい", whatever is chosen meanwhile.
+    erasing_ = Shown();
+    if (weakView_) erasing_.Within = weakSpots.shownPeriod();
+    statusLabel.setCaption("みえている " + std::to_string(source().count(erasing_)) +
                            " こを けしますか？");
 }
 
 void frmRecord::eraseConfirmed() {
     AskToErase(Erasing::NotAsking);
     if (class_) return;
-    const long long erased = app().recorder().erase(Shown());
+    const long long erased = app().recorder().erase(erasing_);
     FillChoosers();
     ShowView();
     ShowStatus(erased < 0 ? std::string() : std::to_string(erased) + " こ けしました");

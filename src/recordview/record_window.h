@@ -98,6 +98,7 @@ private:
     classroom::ClassReader* class_ = nullptr; // the class read instead of the record
     std::string chosenAccount_;               // chosen at the next load, over the class
     bool weakFirst_ = false;                  // the にがて view at the next load
+    learning::Filter erasing_;                // what "はい" erases, as it was asked
 };
 
 // A line of the list for one result.

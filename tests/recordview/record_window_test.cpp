@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QWidget>
 
 #include <cstdlib>
@@ -226,6 +227,18 @@ TEST_F(RecordSnapshots, ThreeWeeksOfResults) {
     save(w, "taro-addition");
     w.eraseButton.click();
     save(w, "erase-asked");
+}
+
+// A typed name with an emoji shows as typed: the emoji font is there, and the list says it.
+TEST_F(RecordSnapshots, ANameWithAnEmoji) {
+    EXPECT_TRUE(QFontDatabase::families().contains("Noto Color Emoji"))
+        << "fonts-noto-color-emoji is not installed (scripts/setup installs it)";
+    openRecord();
+    store().add({.Window = "Form4", .Title = "たしざん", .Score = 90, .Name = "はな🌸"});
+    ASSERT_TRUE(store().flush(std::chrono::seconds(5)));
+    frmRecord& w = window();
+    EXPECT_NE(w.latestList.itemText(0).find("はな🌸"), std::string::npos);
+    save(w, "emoji-name");
 }
 
 TEST_F(RecordSnapshots, TheMenuWithItsRecordButton) {

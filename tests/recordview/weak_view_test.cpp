@@ -67,6 +67,8 @@ protected:
                                      n % 5 == 0 ? "8" : "56", mark}};
             if (n < 4) ps.push_back({"9×9", "89", "81", Verdict::Wrong});
             if (n < 5) ps.push_back({"2×3", "6", "6", Verdict::Right});
+            // Something typed beside the empty 7×8, so these are tries (a blank sheet is not).
+            if (n >= 8) ps.push_back({"12×3", "36", "36", Verdict::Right});
             sheet("たろう", "Form3", 0, n, std::move(ps));
         }
         sheet("たろう", "Form4", 0, 20, {{"3+4", "8", "7", Verdict::Wrong}});
@@ -218,6 +220,30 @@ TEST_F(WeakView, AGradedWordProblemSheetAddsNoFactToTheTables) {
     EXPECT_EQ(w.weakSpots.triesCaption.caption(), "3−2  0かい 0かい まちがい");
     EXPECT_EQ(w.weakSpots.triesList.itemText(0), "まだ やっていません");
     EXPECT_FALSE(w.weakSpots.practiceButton.enabled());
+}
+
+// けす in the にがて view erases the child's results of the drill and the period shown, says
+// how many, and leaves the rest.
+TEST_F(WeakView, EraseTakesOnlyThePeriodShown) {
+    fill();
+    if (IsSkipped()) return;
+    frmRecord& w = weakSpotsOf("たろう");
+    choose(w.weakSpots.periodChooser, "こんしゅう");
+    w.eraseButton.click();
+    // たろう's sheets of today: ten of the 九九, the addition and the clock; not the one of
+    // seventy days ago, nor はなこ's.
+    EXPECT_EQ(w.statusLabel.caption(), "みえている 12 こを けしますか？");
+    choose(w.weakSpots.periodChooser, "ぜんぶ"); // changed meanwhile: still what was asked
+    w.eraseYes.click();
+    EXPECT_EQ(w.statusLabel.caption(), "12 こ けしました");
+    EXPECT_EQ(store().count({}), 2);
+    EXPECT_EQ(store().count({.Who = learning::Filter::Names::One, .Name = "たろう"}), 1);
+    // The old sheet's try is still counted, and nothing of today's.
+    const auto facts = store().facts({.Who = learning::Filter::Names::One, .Name = "たろう"},
+                                     learning::Period::Everything);
+    ASSERT_EQ(facts.size(), 1u);
+    EXPECT_EQ(facts[0].Key, "5×5");
+    EXPECT_EQ(facts[0].Tries, 1);
 }
 
 class PracticeSheetPrint : public WeakView {

@@ -93,6 +93,27 @@ TEST_F(ClassSync, ResultsReachTheServerOnceWithTheirProblemsAccountAndTypedName)
     EXPECT_EQ(count("results") + "|" + count("problems"), "4|14");
 }
 
+// The server keeps what the record keeps: a set left before its end arrives marked
+// unfinished, and a sheet graded with nothing typed arrives without problems, so it is no try
+// of any fact there either.
+TEST_F(ClassSync, AnUnfinishedSetArrivesMarkedAndABlankSheetWithoutTries) {
+    auto pupil = program(pupils);
+    learning::Result unfinished = sheet(20);
+    unfinished.Finished = false;
+    learning::Result blank = sheet(0);
+    for (learning::Problem& p : blank.Problems) {
+        p.Typed.clear();
+        p.Mark = learning::Verdict::Empty;
+    }
+    pupil->add(unfinished);
+    pupil->add(blank);
+    ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
+    EXPECT_EQ(server->sql("SELECT string_agg(score || ' ' || finished, ',' ORDER BY score) "
+                          "FROM sansu.results"),
+              "0 true,20 false");
+    EXPECT_EQ(count("problems"), "3"); // the unfinished set's, not the blank sheet's
+}
+
 TEST_F(ClassSync, AServerStoppedInTheMiddleOfABatchGetsEveryResultOnceWhenItIsBack) {
     constexpr int Sheets = 600, Problems = 100;
     auto pupil = program(pupils);

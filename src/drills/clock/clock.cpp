@@ -3,6 +3,8 @@
 #include "platform/forms/application.h"
 #include "windows/windows.h"
 
+#include <algorithm>
+
 namespace drills {
 
 using namespace forms;
@@ -224,6 +226,8 @@ void Form9::Command1_Click() {
 }
 
 void Form9::StartSheet() {
+    // A new series: what was answered of the one before stays, as unfinished.
+    HandInSeries(SetEnd::Unfinished);
     Label3.setCaption(ChooseMessage);
     Option5.setVisible(false);
     Score = 0;
@@ -308,8 +312,7 @@ void Form9::MarkSheet() {
     Label17.setCaption(ScoreText());
     // A series is finished when it reaches full marks: that is the result the record keeps,
     // with the time the child took over the whole series.
-    if (LastMark == Mark::Right && Score == FullMarks)
-        RecordResult(int((app().now() - SeriesStartedAt) / 1000));
+    if (LastMark == Mark::Right && Score == FullMarks) HandInSeries(SetEnd::Finished);
     const std::string unit = hours ? "時だよ。" : " 分だよ。";
     if (LastMark == Mark::Right)
         Label3.setCaption("あたり！　" + value::Str(answer) + unit + "　");
@@ -325,6 +328,23 @@ Control* Form9::HarmlessPlace(const Control& leaving) {
 
 std::string Form9::ScoreText() const {
     return value::Str(Score) + (LastMark == Mark::Right ? " てん  " : " てん ");
+}
+
+void Form9::Closing() {
+    HandInSeries(SetEnd::Unfinished);
+}
+
+void Form9::HandInSeries(SetEnd end) {
+    if (MarkedProblems.empty()) return;
+    Graded g = Grading(int((app().now() - SeriesStartedAt) / 1000));
+    g.Score = PointsPerAnswer * int(std::count_if(MarkedProblems.begin(), MarkedProblems.end(),
+                                                  [](const learning::Problem& p) {
+                                                      return p.Mark == learning::Verdict::Right;
+                                                  }));
+    g.FullScore = FullMarks;
+    g.Finished = end == SetEnd::Finished;
+    HandInResult(std::move(g));
+    SheetDrawn(); // the next series hands in its own
 }
 
 void Form9::Command6_Click() {

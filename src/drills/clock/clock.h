@@ -65,7 +65,10 @@ public:
     void Command3_Click(); // mark the question on the dial
     void Command6_Click(); // the next question
     void Command4_Click(); // start the day
-    void Timer1_Timer();   // one tick of the day, or a question a second with 短い針
+    // Closed (おわり, the close box, the program's end): the answers of a series left before
+    // its end are kept as an unfinished series.
+    void Closing() override;
+    void Timer1_Timer(); // one tick of the day, or a question a second with 短い針
 
     // The 24 story lines, for positions 5, 10 … 120 of the hour hand.
     static const std::array<std::string, 24> StoryLines;
@@ -80,6 +83,9 @@ private:
     forms::Label& ScoreLabel() override { return Label17; }
     // After a grading the focus waits on "つぎへ": a key then asks the next question.
     forms::Control* HarmlessPlace(const forms::Control& leaving) override;
+    // Hands the series' answers to the learning record, finished or not; nothing when it has
+    // none. Its score counts its own right answers only.
+    void HandInSeries(SetEnd end);
     std::string ScoreText() const override;
 
     void ShowHourQuestion();

@@ -21,9 +21,12 @@ DrillWindow::DrillWindow(Application& app, std::string name) : Worksheet(app, st
 void DrillWindow::Form_Load() {
     Timer1.setEnabled(false);
     Randomize();
+    // The boxes come back empty: what is typed into them now is a try of its own.
+    SheetDrawn();
 }
 
 void DrillWindow::Command1_Click() {
+    SheetDrawn();
     StartSheet();
     SheetExerciseCaption = ExerciseCaption();
     SheetLevelCaption = LevelCaption();
@@ -58,14 +61,14 @@ void DrillWindow::Command3_Click() {
     RecordResult(ElapsedSeconds);
 }
 
-void DrillWindow::RecordResult(int seconds) {
+Worksheet::Graded DrillWindow::Grading(int seconds) const {
     const bool drawn = !SheetExerciseCaption.empty() || !SheetLevelCaption.empty();
-    HandInResult({.Title = DrillTitle(),
-                  .Exercise = drawn ? SheetExerciseCaption : ExerciseCaption(),
-                  .Level = drawn ? SheetLevelCaption : LevelCaption(),
-                  .Score = Score,
-                  .FullScore = FullScore(),
-                  .Seconds = seconds});
+    return {.Title = DrillTitle(),
+            .Exercise = drawn ? SheetExerciseCaption : ExerciseCaption(),
+            .Level = drawn ? SheetLevelCaption : LevelCaption(),
+            .Score = Score,
+            .FullScore = FullScore(),
+            .Seconds = seconds};
 }
 
 std::string DrillWindow::DrillTitle() const {

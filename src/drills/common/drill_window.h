@@ -69,8 +69,11 @@ protected:
     virtual std::string ExerciseCaption() const; // the selected option of Frame1, if any
     virtual std::string LevelCaption() const;    // the selected option of Frame2, if any
     virtual int FullScore() const { return 100; }
-    // Hands one result to the learning record; it never waits and never fails the sheet.
-    void RecordResult(int seconds);
+    // The learning record's view of the sheet as graded now, taking the given seconds.
+    Graded Grading(int seconds) const;
+    // Hands it to the learning record (the sheet's first grading only; see HandInResult); it
+    // never waits and never fails the sheet.
+    void RecordResult(int seconds) { HandInResult(Grading(seconds)); }
 
     // The tail every start ends with: time label emptied, ElapsedSeconds to 0, clock running.
     void StartClock();

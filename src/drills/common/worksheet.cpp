@@ -185,6 +185,11 @@ void Worksheet::NoteProblem(std::string key, std::string typed, value::Single an
 }
 
 void Worksheet::HandInResult(Graded g) {
+    if (handedIn_) {
+        MarkedProblems.clear(); // graded again: the corrections are the program's, not a try
+        return;
+    }
+    handedIn_ = true;
     app().results().add({.Window = name(),
                          .Title = std::move(g.Title),
                          .Exercise = std::move(g.Exercise),
@@ -193,7 +198,8 @@ void Worksheet::HandInResult(Graded g) {
                          .FullScore = g.FullScore,
                          .Seconds = g.Seconds,
                          .Name = TypedName(),
-                         .Problems = std::exchange(MarkedProblems, {})});
+                         .Problems = std::exchange(MarkedProblems, {}),
+                         .Finished = g.Finished});
 }
 
 void Worksheet::FocusFirstAnswer() {

@@ -122,16 +122,23 @@ protected:
     // Keys are made by learning/problem_key.h when the question is asked.
     std::vector<learning::Problem> MarkedProblems;
     void NoteProblem(std::string key, std::string typed, value::Single answer, bool right);
+    // Whether a set or series reached its end before it was handed in.
+    enum class SetEnd { Finished, Unfinished };
     // One graded sheet (or set) as the learning record keeps it.
     struct Graded {
         std::string Title, Exercise, Level;
         int Score = 0;
         int FullScore = 100;
         int Seconds = 0;
+        bool Finished = true;
     };
     // Hands the result, with the problems noted since the last one, to the learning record;
-    // it never waits and never fails the sheet.
+    // it never waits and never fails the sheet. A drawn sheet hands in one result: its first
+    // grading is the child's try of each problem. A later grading of the same sheet (the
+    // corrections shown, some written into its boxes) hands in nothing, until SheetDrawn.
     void HandInResult(Graded g);
+    // A new sheet (or set) is on the screen: its first grading is handed in.
+    void SheetDrawn() { handedIn_ = false; }
 
     // No single key loses a child's work. A button that draws anew, ends or closes the sheet
     // is reached by the mouse only; the keyboard never rests on it.
@@ -150,6 +157,7 @@ private:
     enum class Direction { Forwards, Backwards };
     forms::TextBox* availableAnswer(size_t from, Direction way, const forms::Control* skip) const;
     std::vector<forms::TextBox*> answerChain_;
+    bool handedIn_ = false; // the sheet on the screen has handed in its result
 };
 
 } // namespace drills

@@ -213,6 +213,8 @@ void Form2::Form_Load() {
 }
 
 void Form2::Command1_Click() {
+    // A set begun anew: what was answered of the one before stays, as unfinished.
+    HandInSet(SetEnd::Unfinished);
     Label1.setCaption("");
     Score = 0;
     AnswerCount = 0;
@@ -229,6 +231,30 @@ void Form2::Command4_Click() {
 
 void Form2::Command3_Click() {
     BackToMenu();
+}
+
+void Form2::Closing() {
+    HandInSet(SetEnd::Unfinished);
+}
+
+std::string Form2::CaptionOf(Operation op) const {
+    const OptionButton* chosen[] = {&Option1, &Option2, &Option3, &Option4};
+    return chosen[int(op)]->caption();
+}
+
+void Form2::HandInSet(SetEnd end) {
+    if (MarkedProblems.empty()) return;
+    const auto right =
+        std::count_if(MarkedProblems.begin(), MarkedProblems.end(), [](const learning::Problem& p) {
+            return p.Mark == learning::Verdict::Right;
+        });
+    HandInResult({.Title = props().Caption,
+                  .Exercise = std::exchange(SetExercises, {}),
+                  .Score = 10 * int(right),
+                  .FullScore = 10 * AnswersPerSet,
+                  .Seconds = SetStartedAt ? int((app().now() - *SetStartedAt) / 1000) : 0,
+                  .Finished = end == SetEnd::Finished});
+    SheetDrawn(); // the next set hands in its own
 }
 
 void Form2::Command5_Click() {
@@ -323,6 +349,7 @@ void Form2::MakeQuestion() {
         break;
     }
     AskedKey = KeyOf(op);
+    AskedExercise = CaptionOf(op);
 
     // The question's circles: red and green, or in division brown over green.
     if (op == Operation::Division)
@@ -352,6 +379,10 @@ void Form2::Command2_Click(int Index) {
     // operation is chosen now.
     NoteProblem(AskedKey.empty() ? KeyOf(SelectedOperation()) : AskedKey, std::to_string(n),
                 ResultNumber, ResultNumber == value::Single(n));
+    const std::string asked =
+        AskedExercise.empty() ? CaptionOf(SelectedOperation()) : AskedExercise;
+    if (SetExercises.find(asked) == std::string::npos)
+        SetExercises += (SetExercises.empty() ? "" : "・") + asked;
     if (ResultNumber == value::Single(n)) {
         AdvanceRewardPicture();
         Label4.setCaption("あたり");
@@ -367,12 +398,7 @@ void Form2::Command2_Click(int Index) {
 
     ++AnswerCount;
     if (AnswerCount >= AnswersPerSet) {
-        const OptionButton* chosen[] = {&Option1, &Option2, &Option3, &Option4};
-        HandInResult({.Title = props().Caption,
-                      .Exercise = chosen[int(SelectedOperation())]->caption(),
-                      .Score = Score,
-                      .FullScore = 10 * AnswersPerSet,
-                      .Seconds = int((app().now() - *SetStartedAt) / 1000)});
+        HandInSet(SetEnd::Finished);
         Command1.setEnabled(true);
         Command4.setEnabled(false);
         Label1.setCaption(" かいし を おしてね");

@@ -31,11 +31,15 @@ public:
     // The question's key for the learning record, made when it was asked (under the operation
     // chosen then); empty before the first question.
     std::string AskedKey;
+    std::string AskedExercise;      // the caption of the operation it was asked under
     value::Integer Score = 0;       // points of the current set
     value::Integer AnswerCount = 0; // answers given in the current set
     // When the current set began, for the learning record: its "かいし" in this opening, else
     // its first answer; none between sets.
     std::optional<long long> SetStartedAt;
+    // The operations the current set's answers were asked under, for the learning record
+    // ("たし算", or "たし算・かけ算" when the choice changed within the set).
+    std::string SetExercises;
 
     // The circle rows; index 0 is the rightmost circle of a row.
     forms::ControlArray<forms::Shape> Shape5{this}; // ten red
@@ -79,6 +83,9 @@ public:
     void Command2_Click(int Index); // an answer: the pressed number
     void Command3_Click();          // back to the menu
     void Command5_Click();          // print the sheet as it stands
+    // Closed (やめる, the close box, the program's end): the answers of a set left before its
+    // end are kept as an unfinished set.
+    void Closing() override;
 
 private:
     enum class Operation { Addition, Subtraction, Multiplication, Division };
@@ -86,6 +93,10 @@ private:
     void MakeQuestion();
     // The key of the question on the sheet under an operation.
     std::string KeyOf(Operation op) const;
+    std::string CaptionOf(Operation op) const;
+    // Hands the current set's answers to the learning record, finished or not; nothing when
+    // it has none. Its score counts its own right answers only.
+    void HandInSet(SetEnd end);
     // A product of two draws from 1..9, drawn again from 1..5 × 1..4 when it is above 20.
     void DrawSmallProduct(value::Single& a, value::Single& b);
     void AdvanceRewardPicture();

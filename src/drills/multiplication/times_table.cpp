@@ -233,6 +233,7 @@ void Form3::Command4_Click() {
     if (PageNumber == 4) PageNumber = 0;
     // The sheet now shows a page of the tables, whatever was drawn or selected before.
     SheetExercise = Exercise::Table;
+    SheetDrawn();
     FocusFirstAnswer();
     ElapsedSeconds = 0;
     // Stopped first, so the new page's first second is counted whole.

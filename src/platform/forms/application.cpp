@@ -218,6 +218,8 @@ void Application::end() {
     ended_ = true;
     queue_.clear();
     for (Form* f : std::vector<Form*>(loaded_))
+        f->Closing();
+    for (Form* f : std::vector<Form*>(loaded_))
         f->destroyWidgets();
     loaded_.clear();
     timers_.clear();

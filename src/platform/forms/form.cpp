@@ -115,6 +115,7 @@ void Form::destroyWidgets() {
 
 void Form::Unload() {
     if (!window_) return;
+    Closing();
     destroyWidgets();
     app_.formUnloaded(*this);
 }

@@ -46,6 +46,10 @@ public:
     // Events of the window itself.
     virtual void Form_Load() {}
     virtual void Form_KeyPress(int& /*KeyAscii*/) {}
+    // The window is about to close, its controls still standing: by Unload (the program's or
+    // the close box's) or at the program's end. For keeping what must not be lost; it shows
+    // nothing and opens nothing.
+    virtual void Closing() {}
 
     // Keyboard safety, decided by the window. Whether the keyboard may reach a button (Tab,
     // Enter, Space, the focus a hiding control hands on); one it cannot reach still takes

@@ -34,7 +34,7 @@ inline QString marks(size_t n) {
 }
 
 // A result from the query's columns `from` on: its local time "yyyy-MM-dd HH:mm:ss", drill,
-// title, exercise, level, score, full score, seconds, typed name.
+// title, exercise, level, score, full score, seconds, typed name, finished (true or 1).
 inline Entry entryFrom(const QSqlQuery& r, int from) {
     Entry e;
     e.When = s(r.value(from).toString());
@@ -46,6 +46,7 @@ inline Entry entryFrom(const QSqlQuery& r, int from) {
     e.Of.FullScore = r.value(from + 6).toInt();
     e.Of.Seconds = r.value(from + 7).toInt();
     e.Of.Name = s(r.value(from + 8).toString());
+    e.Of.Finished = r.value(from + 9).toBool();
     return e;
 }
 

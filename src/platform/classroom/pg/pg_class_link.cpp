@@ -20,7 +20,7 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// Rows per INSERT: a result is 12 values and a problem 7, well inside the protocol's 65535.
+// Rows per INSERT: a result is 13 values and a problem 7, well inside the protocol's 65535.
 constexpr int ResultsPerStatement = 200;
 constexpr int ProblemsPerStatement = 2000;
 
@@ -111,9 +111,9 @@ private:
     bool sendResults(QSqlQuery& query, const std::vector<Outgoing>& batch, size_t from, size_t to) {
         QStringList rows;
         for (size_t i = from; i < to; ++i)
-            rows << "(CAST(? AS uuid), ?, ?, ?, CAST(? AS timestamptz), ?, ?, ?, ?, ?, ?, ?)";
+            rows << "(CAST(? AS uuid), ?, ?, ?, CAST(? AS timestamptz), ?, ?, ?, ?, ?, ?, ?, ?)";
         if (!query.prepare("INSERT INTO sansu.results (id, class_id, account, name, at, drill, "
-                           "title, exercise, level, score, full_score, seconds) VALUES " +
+                           "title, exercise, level, score, full_score, seconds, finished) VALUES " +
                            rows.join(", ") + " ON CONFLICT DO NOTHING"))
             return false;
         for (size_t i = from; i < to; ++i) {
@@ -132,6 +132,7 @@ private:
             query.addBindValue(o.Of.Score);
             query.addBindValue(o.Of.FullScore);
             query.addBindValue(o.Of.Seconds);
+            query.addBindValue(o.Of.Finished);
         }
         return query.exec();
     }

@@ -52,7 +52,7 @@ QString localTime(const QString& column) {
 // A result's columns, as an Entry reads them.
 constexpr const char* EntryColumns =
     "SELECT to_char(at, 'YYYY-MM-DD HH24:MI:SS'), drill, title, exercise, level, score, "
-    "full_score, seconds, name FROM sansu.results";
+    "full_score, seconds, name, finished FROM sansu.results";
 // A problem with its result's time, typed name and drill.
 constexpr const char* TryColumns =
     "SELECT to_char(r.at, 'YYYY-MM-DD HH24:MI:SS'), r.name, r.drill, p.key, p.typed, p.answer, "
@@ -251,8 +251,9 @@ QString PgClassReader::whereOf(const Filter& f, QVariantList& values, const QStr
         sql += " AND " + r + "drill = ?";
         values << q(f.Window);
     }
-    if (p == Period::ThisWeek) sql += " AND " + r + "at >= date_trunc('week', now())";
-    if (p == Period::ThisMonth) sql += " AND " + r + "at >= date_trunc('month', now())";
+    const Period within = p.value_or(f.Within);
+    if (within == Period::ThisWeek) sql += " AND " + r + "at >= date_trunc('week', now())";
+    if (within == Period::ThisMonth) sql += " AND " + r + "at >= date_trunc('month', now())";
     return sql;
 }
 
@@ -401,7 +402,8 @@ std::vector<Try> PgClassReader::tries(const Filter& f, Period p,
                                       const std::vector<std::string>& keys,
                                       const std::vector<std::string>& windows, int limit) {
     std::vector<Try> out;
-    if (keys.empty() || !ready()) return out;
+    const std::optional<std::vector<std::string>> drills = learning::drillsOf(f, windows);
+    if (keys.empty() || !drills || !ready()) return out;
     Filter byAccount = f;
     byAccount.Window.clear();
     QVariantList values;
@@ -410,8 +412,7 @@ std::vector<Try> PgClassReader::tries(const Filter& f, Period p,
                     marks(keys.size()) + ")";
     for (const std::string& k : keys)
         values << q(k);
-    std::vector<std::string> inWindows = windows;
-    if (!f.Window.empty()) inWindows.push_back(f.Window);
+    const std::vector<std::string>& inWindows = *drills;
     if (!inWindows.empty()) {
         where += " AND r.drill IN (" + marks(inWindows.size()) + ")";
         for (const std::string& w : inWindows)

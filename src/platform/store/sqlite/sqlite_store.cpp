@@ -31,7 +31,7 @@ using sql::TimeFormat;
 using sql::tryOf;
 
 // The newest layout of the file this program knows; older files are brought up to it.
-constexpr int SchemaVersion = 4;
+constexpr int SchemaVersion = 6;
 
 // SQLite's own error codes, as the driver reports them.
 bool isCorrupt(const QSqlError& e) {
@@ -44,34 +44,36 @@ struct Where {
     QString Sql;
     QVariantList Values;
 };
-Where whereOf(const Filter& f) {
+// The filter's name and drill, and its period by a column holding the local date or time
+// ("yyyy-MM-dd…", which sorts as it reads), the columns named after a prefix ("r.").
+Where whereOf(const Filter& f, const QString& timeColumn = "at", const QString& prefix = {}) {
     QStringList parts;
     Where w;
     if (f.Who == Filter::Names::One) {
-        parts << "name = ?";
+        parts << prefix + "name = ?";
         w.Values << q(f.Name);
     }
     if (!f.Window.empty()) {
-        parts << "window = ?";
+        parts << prefix + "window = ?";
         w.Values << q(f.Window);
+    }
+    const QDate today = QDate::currentDate();
+    QDate from;
+    if (f.Within == Period::ThisWeek) from = today.addDays(1 - today.dayOfWeek()); // Monday
+    if (f.Within == Period::ThisMonth) from = QDate(today.year(), today.month(), 1);
+    if (from.isValid()) {
+        parts << prefix + timeColumn + " >= ?";
+        w.Values << from.toString("yyyy-MM-dd");
     }
     w.Sql = parts.isEmpty() ? QString() : " WHERE " + parts.join(" AND ");
     return w;
 }
 
-// The filter and a period: the rows from the period's first day on, by a column holding the
-// local date or time ("yyyy-MM-dd…", which sorts as it reads).
-Where whereOf(const Filter& f, Period p, const QString& timeColumn) {
-    Where w = whereOf(f);
-    const QDate today = QDate::currentDate();
-    QDate from;
-    if (p == Period::ThisWeek) from = today.addDays(1 - today.dayOfWeek()); // from Monday
-    if (p == Period::ThisMonth) from = QDate(today.year(), today.month(), 1);
-    if (from.isValid()) {
-        w.Sql += (w.Sql.isEmpty() ? " WHERE " : " AND ") + timeColumn + " >= ?";
-        w.Values << from.toString("yyyy-MM-dd");
-    }
-    return w;
+// The filter over a period of its own.
+Where whereOf(const Filter& f, Period p, const QString& timeColumn, const QString& prefix = {}) {
+    Filter within = f;
+    within.Within = p;
+    return whereOf(within, timeColumn, prefix);
 }
 
 constexpr const char* TryColumns =
@@ -91,7 +93,7 @@ Entry entryOf(const QSqlQuery& r) {
     return e;
 }
 constexpr const char* EntryColumns =
-    "SELECT id, at, window, title, exercise, level, score, full_score, seconds, name "
+    "SELECT id, at, window, title, exercise, level, score, full_score, seconds, name, finished "
     "FROM results";
 
 class SqliteStore final : public Store {
@@ -296,6 +298,34 @@ bool SqliteStore::migrate() {
           " hex(randomblob(6))) WHERE uid IS NULL",
           "CREATE UNIQUE INDEX IF NOT EXISTS results_by_uid ON results(uid)",
           "CREATE INDEX IF NOT EXISTS results_unsent ON results(id) WHERE sent = 0"}},
+        // A set or series left before its end is kept, marked unfinished. A sheet graded with
+        // nothing typed is kept as a result, but its problems are no tries of their facts:
+        // the sums lose what such sheets stored before, and the tries read skip them.
+        {5,
+         {"ALTER TABLE results ADD COLUMN finished INTEGER NOT NULL DEFAULT 1",
+          "ALTER TABLE results ADD COLUMN blank INTEGER NOT NULL DEFAULT 0",
+          "UPDATE results SET blank = 1 WHERE id IN (SELECT result_id FROM problems GROUP BY"
+          " result_id HAVING min(verdict) = 2)",
+          "UPDATE problem_days SET tries = tries - d.n, missed = missed - d.n FROM"
+          " (SELECT r.name, r.window, p.key, substr(r.at, 1, 10) AS day, count(*) AS n FROM "
+          "problems p JOIN results r ON r.id = p.result_id"
+          " WHERE r.blank = 1 GROUP BY 1, 2, 3, 4) d WHERE problem_days.name = d.name AND"
+          " problem_days.window = d.window AND problem_days.key = d.key AND"
+          " problem_days.day = d.day",
+          "UPDATE problem_totals SET tries = tries - d.n, missed = missed - d.n FROM"
+          " (SELECT r.name, r.window, p.key, count(*) AS n FROM problems p JOIN results r ON r.id "
+          "= p.result_id WHERE r.blank = 1"
+          " GROUP BY 1, 2, 3) d WHERE problem_totals.name = d.name AND"
+          " problem_totals.window = d.window AND problem_totals.key = d.key",
+          "DELETE FROM problem_days WHERE tries <= 0",
+          "DELETE FROM problem_totals WHERE tries <= 0"}},
+        // A child's last tries of a fact are read along the child's own rows: a child whose
+        // sheets are a year old behind a sibling's ten thousand recent ones is found at once,
+        // not by walking back through every sheet of the sibling's.
+        {6,
+         {"ALTER TABLE problems ADD COLUMN name TEXT",
+          "UPDATE problems SET name = (SELECT r.name FROM results r WHERE r.id = result_id)",
+          "CREATE INDEX IF NOT EXISTS problems_by_name_key ON problems(name, key, result_id)"}},
     };
     QSqlQuery query(writer_);
     const auto version = [&]() -> int {
@@ -338,12 +368,12 @@ bool SqliteStore::write(const std::vector<Pending>& batch) {
         return false;
     }
     bool ok = query.prepare("INSERT INTO results (at, window, title, exercise, level, score, "
-                            "full_score, seconds, name, uid, account) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                            "full_score, seconds, name, uid, account, finished, blank) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QString account = q(place_.Account);
     QSqlQuery problem(writer_), day(writer_), total(writer_);
     ok = ok && problem.prepare("INSERT INTO problems (result_id, position, key, typed, answer, "
-                               "verdict) VALUES (?, ?, ?, ?, ?, ?)");
+                               "verdict, name) VALUES (?, ?, ?, ?, ?, ?, ?)");
     ok = ok && day.prepare("INSERT INTO problem_days (name, window, key, day, tries, missed) "
                            "VALUES (?, ?, ?, ?, 1, ?) ON CONFLICT (name, window, day, key) DO "
                            "UPDATE SET tries = tries + 1, missed = missed + excluded.missed");
@@ -364,6 +394,12 @@ bool SqliteStore::write(const std::vector<Pending>& batch) {
         query.addBindValue(name);
         query.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
         query.addBindValue(account);
+        query.addBindValue(p.R.Finished ? 1 : 0);
+        // Nothing typed at all: a result, but no try of any of its facts.
+        const bool blank = !p.R.Problems.empty() &&
+                           std::all_of(p.R.Problems.begin(), p.R.Problems.end(),
+                                       [](const Problem& pr) { return pr.Mark == Verdict::Empty; });
+        query.addBindValue(blank ? 1 : 0);
         ok = query.exec();
         const QVariant id = query.lastInsertId();
         const QString when = q(p.When).left(10);
@@ -376,7 +412,9 @@ bool SqliteStore::write(const std::vector<Pending>& batch) {
             problem.addBindValue(q(pr.Typed));
             problem.addBindValue(q(pr.Answer));
             problem.addBindValue(int(pr.Mark));
+            problem.addBindValue(name);
             ok = problem.exec();
+            if (blank) continue;
             day.addBindValue(name);
             day.addBindValue(q(p.R.Window));
             day.addBindValue(q(pr.Key));
@@ -566,16 +604,23 @@ std::vector<Try> SqliteStore::tries(const Filter& f, Period p, const std::vector
     std::vector<Try> out;
     QSqlDatabase db = reader();
     if (!db.isOpen() || keys.empty()) return out;
-    // The filter's columns belong to the results; the keys lead, through their index.
-    Filter byName = f;
-    byName.Window.clear();
-    Where w = whereOf(byName, p, "r.at");
-    w.Sql =
-        (w.Sql.isEmpty() ? " WHERE " : w.Sql + " AND ") + "p.key IN (" + marks(keys.size()) + ")";
+    const std::optional<std::vector<std::string>> drills = learning::drillsOf(f, windows);
+    if (!drills) return out;
+    // The period belongs to the results; a child's name and the keys lead, through the
+    // index of a child's keys, or for everyone through the keys' own.
+    Filter byPeriod = f;
+    byPeriod.Window.clear();
+    byPeriod.Who = Filter::Names::Everyone;
+    Where w = whereOf(byPeriod, p, "at", "r.");
+    w.Sql += w.Sql.isEmpty() ? " WHERE " : " AND ";
+    if (f.Who == Filter::Names::One) {
+        w.Sql += "p.name = ? AND ";
+        w.Values << q(f.Name);
+    }
+    w.Sql += "r.blank = 0 AND p.key IN (" + marks(keys.size()) + ")";
     for (const std::string& k : keys)
         w.Values << q(k);
-    std::vector<std::string> inWindows = windows;
-    if (!f.Window.empty()) inWindows.push_back(f.Window);
+    const std::vector<std::string>& inWindows = *drills;
     if (!inWindows.empty()) {
         w.Sql += " AND r.window IN (" + marks(inWindows.size()) + ")";
         for (const std::string& k : inWindows)
@@ -610,17 +655,29 @@ std::vector<Try> SqliteStore::problems(const Filter& f) {
 long long SqliteStore::erase(const Filter& f) {
     QSqlDatabase db = reader();
     if (!db.isOpen()) return -1;
-    const Where w = whereOf(f);
+    const Where results = whereOf(f);
+    const Where joined = whereOf(f, "at", "r.");
+    const Where days = whereOf(f, "day");
     QSqlQuery query(db);
-    // The results go with their problems and their days' sums, all or nothing. The sums are
-    // kept per name and drill, the very columns a filter chooses by.
+    // The results go with their problems and their tries in the sums, all or nothing: the
+    // days of the period whole, and from the sums over all days what their tries added.
     bool ok = query.exec("BEGIN IMMEDIATE");
+    ok = ok && run(query,
+                   "UPDATE problem_totals SET tries = tries - d.n, missed = missed - d.m "
+                   "FROM (SELECT r.name, r.window, p.key, count(*) AS n, "
+                   "sum(p.verdict <> 0) AS m FROM problems p JOIN results r ON "
+                   "r.id = p.result_id" +
+                       (joined.Sql.isEmpty() ? QString(" WHERE") : joined.Sql + " AND") +
+                       " r.blank = 0 GROUP BY 1, 2, 3) d WHERE problem_totals.name = d.name AND "
+                       "problem_totals.window = d.window AND problem_totals.key = d.key",
+                   joined.Values);
+    ok = ok && query.exec("DELETE FROM problem_totals WHERE tries <= 0");
+    ok = ok && run(query, "DELETE FROM problem_days" + days.Sql, days.Values);
     ok = ok &&
-         run(query, "DELETE FROM problems WHERE result_id IN (SELECT id FROM results" + w.Sql + ")",
-             w.Values);
-    ok = ok && run(query, "DELETE FROM problem_days" + w.Sql, w.Values);
-    ok = ok && run(query, "DELETE FROM problem_totals" + w.Sql, w.Values);
-    ok = ok && run(query, "DELETE FROM results" + w.Sql, w.Values);
+         run(query,
+             "DELETE FROM problems WHERE result_id IN (SELECT id FROM results" + results.Sql + ")",
+             results.Values);
+    ok = ok && run(query, "DELETE FROM results" + results.Sql, results.Values);
     const long long erased = ok ? query.numRowsAffected() : -1;
     if (ok && query.exec("COMMIT")) return erased;
     reports_.tellProblem("きろくを けせません: " + s(query.lastError().text()));
@@ -638,7 +695,7 @@ std::vector<Outgoing> SqliteStore::unsent(int limit) {
     query.setForwardOnly(true);
     if (!run(query,
              "SELECT id, uid, account, at, window, title, exercise, level, score, full_score, "
-             "seconds, name FROM results WHERE sent = 0 ORDER BY id LIMIT ?",
+             "seconds, name, finished FROM results WHERE sent = 0 ORDER BY id LIMIT ?",
              {limit}))
         return out;
     std::vector<long long> ids;
@@ -658,8 +715,11 @@ std::vector<Outgoing> SqliteStore::unsent(int limit) {
     for (long long id : ids)
         values << id;
     if (!run(query,
+             // A sheet graded with nothing typed goes without its problems: no tries there either.
              "SELECT result_id, key, typed, answer, verdict FROM problems WHERE result_id IN (" +
-                 marks(ids.size()) + ") ORDER BY result_id, position",
+                 marks(ids.size()) +
+                 ") AND result_id NOT IN (SELECT id FROM results WHERE blank = 1) "
+                 "ORDER BY result_id, position",
              values))
         return {};
     size_t at = 0;
