@@ -79,6 +79,10 @@ Where whereOf(const Filter& f, Period p, const QString& timeColumn, const QStrin
 constexpr const char* TryColumns =
     "SELECT r.at, r.name, r.window, p.key, p.typed, p.answer, p.verdict, p.position "
     "FROM problems p JOIN results r ON r.id = p.result_id";
+// The same, and the result's row after them.
+constexpr const char* TryColumnsAndRow =
+    "SELECT r.at, r.name, r.window, p.key, p.typed, p.answer, p.verdict, p.position, "
+    "p.result_id FROM problems p JOIN results r ON r.id = p.result_id";
 
 bool run(QSqlQuery& query, const QString& sql, const QVariantList& values = {}) {
     if (!query.prepare(sql)) return false;
@@ -606,8 +610,11 @@ std::vector<Try> SqliteStore::tries(const Filter& f, Period p, const std::vector
     if (!db.isOpen() || keys.empty()) return out;
     const std::optional<std::vector<std::string>> drills = learning::drillsOf(f, windows);
     if (!drills) return out;
-    // The period belongs to the results; a child's name and the keys lead, through the
-    // index of a child's keys, or for everyone through the keys' own.
+    // The period belongs to the results; a child's name and a key lead, through the index of
+    // a child's keys, or for everyone through the keys' own. One read per key, each walking
+    // its index backwards from the newest and stopping at the limit: a key tried a hundred
+    // thousand times gives its last few without sorting them all. The reads are then merged,
+    // newest stored first.
     Filter byPeriod = f;
     byPeriod.Window.clear();
     byPeriod.Who = Filter::Names::Everyone;
@@ -617,9 +624,9 @@ std::vector<Try> SqliteStore::tries(const Filter& f, Period p, const std::vector
         w.Sql += "p.name = ? AND ";
         w.Values << q(f.Name);
     }
-    w.Sql += "r.blank = 0 AND p.key IN (" + marks(keys.size()) + ")";
-    for (const std::string& k : keys)
-        w.Values << q(k);
+    w.Sql += "r.blank = 0 AND p.key = ?";
+    const int keyAt = int(w.Values.size());
+    w.Values << QVariant();
     const std::vector<std::string>& inWindows = *drills;
     if (!inWindows.empty()) {
         w.Sql += " AND r.window IN (" + marks(inWindows.size()) + ")";
@@ -627,15 +634,24 @@ std::vector<Try> SqliteStore::tries(const Filter& f, Period p, const std::vector
             w.Values << q(k);
     }
     w.Values << limit;
+    std::vector<std::pair<long long, Try>> found; // by the result's row, newest first
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    // Newest stored first, read backwards along the key's index: a key tried a hundred
-    // thousand times gives its last few without sorting them all.
-    if (!run(query, TryColumns + w.Sql + " ORDER BY p.result_id DESC, p.position LIMIT ?",
-             w.Values))
-        return out;
-    while (query.next())
-        out.push_back(tryOf(query));
+    for (const std::string& key : keys) {
+        w.Values[keyAt] = q(key);
+        if (!run(query, TryColumnsAndRow + w.Sql + " ORDER BY p.result_id DESC, p.position LIMIT ?",
+                 w.Values))
+            return out;
+        while (query.next())
+            found.emplace_back(query.value(8).toLongLong(), tryOf(query));
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first > y.first : x.second.Position < y.second.Position;
+    });
+    for (auto& [row, t] : found) {
+        if (int(out.size()) >= limit) break;
+        out.push_back(std::move(t));
+    }
     return out;
 }
 
