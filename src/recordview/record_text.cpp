@@ -87,6 +87,88 @@ std::string writeCsv(learning::Source& source, const learning::Filter& f, const 
     return path;
 }
 
+namespace {
+
+// The next code point of UTF-8 text from `at`, moving past it; U+FFFD for a broken sequence.
+char32_t nextCodePoint(const std::string& s, size_t& at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(at);
+    const int length = lead < 0x80         ? 1
+                       : lead >> 5 == 0x6  ? 2
+                       : lead >> 4 == 0xE  ? 3
+                       : lead >> 3 == 0x1E ? 4
+                                           : 0;
+    if (length == 0 || at + size_t(length) > s.size()) {
+        ++at;
+        return 0xFFFD;
+    }
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((byte(at + size_t(i)) & 0xC0) != 0x80) {
+            ++at;
+            return 0xFFFD;
+        }
+        c = c << 6 | (byte(at + size_t(i)) & 0x3F);
+    }
+    at += size_t(length);
+    return c;
+}
+
+void append(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | c >> 6);
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | c >> 12);
+        out += char(0x80 | (c >> 6 & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | c >> 18);
+        out += char(0x80 | (c >> 12 & 0x3F));
+        out += char(0x80 | (c >> 6 & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+bool isEmoji(char32_t c) {
+    return c >= 0x1F000 || (c >= 0x2600 && c <= 0x27BF);
+}
+
+// Direction marks and embeddings, zero-width spaces and joiners, the byte-order mark.
+bool isInvisible(char32_t c) {
+    return c == 0x061C || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF;
+}
+
+} // namespace
+
+std::string shownName(const std::string& typed) {
+    std::vector<char32_t> in;
+    for (size_t at = 0; at < typed.size();)
+        in.push_back(nextCodePoint(typed, at));
+    std::string out;
+    bool blank = false; // a blank waits until something follows it
+    for (size_t i = 0; i < in.size(); ++i) {
+        const char32_t c = in[i];
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        if (c == '\n' || c == '\r' || c == '\t' || c == ' ') {
+            blank = !out.empty();
+            continue;
+        }
+        if (control) continue;
+        // A joiner stays inside an emoji sequence (a family is one picture), goes elsewhere.
+        const bool joiner =
+            c == 0x200D && i > 0 && i + 1 < in.size() && isEmoji(in[i - 1]) && isEmoji(in[i + 1]);
+        if (isInvisible(c) && !joiner) continue;
+        if (blank) out += ' ';
+        blank = false;
+        append(out, c);
+    }
+    return out.empty() ? std::string(NoName) : out;
+}
+
 std::string shortTime(const std::string& when) {
     if (when.size() < 16) return when;
     const int month = std::atoi(when.substr(5, 2).c_str());
