@@ -2,25 +2,11 @@
 
 #include "platform/classroom/class_sync.h"
 
-#include <QByteArray>
-#include <QByteArrayList>
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
-#include <QString>
-
 #include <cstdlib>
-#include <string_view>
 
 namespace recordview {
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 const char* verdictText(learning::Verdict v) {
     return v == learning::Verdict::Right   ? "せいかい"
@@ -30,43 +16,8 @@ const char* verdictText(learning::Verdict v) {
 
 } // namespace
 
-std::string csvText(const std::string& cell) {
-    static const QRegularExpression number("^[+-]?[0-9]+([.][0-9]+)?$");
-    const bool formula =
-        !cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos;
-    return formula && !number.match(q(cell)).hasMatch() ? "'" + cell : cell;
-}
-
-bool writeCsvFile(const std::string& path, const char* header, const CsvRows& rows) {
-    if (!QDir().mkpath(QFileInfo(q(path)).absolutePath())) return false;
-    QSaveFile file(q(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    QByteArray out("\xEF\xBB\xBF");
-    const auto field = [](const std::string& text) {
-        QByteArray b = QByteArray::fromStdString(csvText(text));
-        if (b.contains(',') || b.contains('"') || b.contains('\n') || b.contains('\r'))
-            b = '"' + b.replace("\"", "\"\"") + '"';
-        return b;
-    };
-    out += QByteArray(header) + "\r\n";
-    for (const auto& cells : rows) {
-        QByteArrayList line;
-        for (const std::string& c : cells)
-            line << field(c);
-        out += line.join(',') + "\r\n";
-    }
-    file.write(out);
-    return file.commit();
-}
-
-std::string stampedCsvPath(const std::string& folder, const std::string& stem) {
-    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss");
-    return QDir(q(folder)).filePath(q(stem) + "_" + stamp + ".csv").toStdString();
-}
-
 std::string writeCsv(learning::Source& source, const learning::Filter& f, const std::string& folder,
                      const std::string& stem) {
-    if (!QDir().mkpath(q(folder))) return {};
     CsvRows results;
     for (const learning::Entry& e : source.all(f))
         results.push_back({e.When, e.Of.Window, e.Of.Title, e.Of.Exercise, e.Of.Level,

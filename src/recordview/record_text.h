@@ -4,6 +4,7 @@
 #pragma once
 
 #include "learning/results.h"
+#include "platform/forms/csv_file.h"
 
 #include <string>
 #include <vector>
@@ -14,16 +15,11 @@ struct SyncState;
 
 namespace recordview {
 
-// CSV files for the user to open in a spreadsheet: UTF-8 with a byte-order mark (so spreadsheet
-// programs read the Japanese), lines ended by CR LF, a field quoted when it holds a comma, a
-// quote or a line break, written whole or not at all, into a folder made when it is missing.
-// A cell a spreadsheet would take for a formula (a typed name "=1+2", "@SUM(…)", "-1+2") is
-// written as text, behind an apostrophe; a plain number ("-3") stays a number.
-using CsvRows = std::vector<std::vector<std::string>>;
-std::string csvText(const std::string& cell);
-bool writeCsvFile(const std::string& path, const char* header, const CsvRows& rows);
-// "<folder>/<stem>_<yyyy-MM-dd_HH-mm-ss>.csv", now in local time.
-std::string stampedCsvPath(const std::string& folder, const std::string& stem);
+// CSV files for the user, as the runtime writes them (platform/forms/csv_file.h).
+using forms::CsvRows;
+using forms::csvText;
+using forms::stampedCsvPath;
+using forms::writeCsvFile;
 // The rows a filter shows of any source, oldest first, as CSV ("<stem>_<date>_<time>.csv"),
 // and their problems beside it ("<stem>_もんだい_<date>_<time>.csv"), the folder made when it
 // is missing; the first path, empty when either cannot be written.
