@@ -92,10 +92,7 @@ bool worse(const Candidate& x, const Candidate& y) {
 } // namespace
 
 std::vector<std::string> timesTableWindows() {
-    std::vector<std::string> out;
-    for (const windows::Window& w : windows::Table)
-        if (w.Holds == windows::Facts::TimesTable) out.emplace_back(w.Name);
-    return out;
+    return windows::holding(windows::Facts::TimesTable);
 }
 
 std::vector<std::string> formsOf(const Arithmetic& fact) {
@@ -150,11 +147,8 @@ std::vector<std::string> cellKeys(Table t, int row, int column) {
 }
 
 std::vector<std::string> cellWindows(Table t) {
-    if (t == Table::Times) return timesTableWindows();
-    std::vector<std::string> out;
-    for (const windows::Window& w : windows::Table)
-        if (w.Holds != windows::Facts::None) out.emplace_back(w.Name);
-    return out;
+    return windows::holding(t == Table::Times ? windows::Facts::TimesTable
+                                              : windows::Facts::Arithmetic);
 }
 
 std::string cellName(Table t, int row, int column) {

@@ -29,7 +29,7 @@ struct MenuEntry {
 };
 
 // clang-format off
-constexpr std::array<MenuEntry, 10> MenuEntries{{
+const std::array<MenuEntry, 10> MenuEntries{{
     {0, 1560, windows::FigureDrill, "ずすう", 1095, 255,
      "色のちがう上下の図のたし算、ひき算、かけ算、わり算をする。      かけ算、わり算 の きほんをしる。",
      0x00FF00FF, 5175},
@@ -64,7 +64,7 @@ constexpr std::array<MenuEntry, 10> MenuEntries{{
 // clang-format on
 
 constexpr int GuideIndex = 10; // Command1(10) "ガイド"
-constexpr std::string_view GuideWindow = windows::Guide;
+const std::string_view GuideWindow = windows::Guide;
 
 std::string_view windowOf(int index) {
     return index == GuideIndex ? GuideWindow : MenuEntries.at(size_t(index)).Opens;

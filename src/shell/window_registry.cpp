@@ -18,36 +18,83 @@
 #include "shell/splash.h"
 #include "windows/windows.h"
 
+#include <algorithm>
+#include <memory>
+
+namespace windows {
+
+const std::string_view Splash = "frmSplash";
+const std::string_view Menu = "Form1";
+const std::string_view FigureDrill = "Form2";
+const std::string_view TimesTable = "Form3";
+const std::string_view Addition = "Form4";
+const std::string_view Subtraction = "Form5";
+const std::string_view Elevator = "Form6";
+const std::string_view HundredCells = "Form7";
+const std::string_view HundredTimesTable = "Form8";
+const std::string_view Clock = "Form9";
+const std::string_view WordProblems = "Form10";
+const std::string_view DoublingHalving = "Form11";
+const std::string_view Guide = "Form12";
+const std::string_view Record = "frmRecord";
+const std::string_view Class = "frmClass";
+
+} // namespace windows
+
 namespace shell {
 
 namespace {
-// The record windows' module (libsansu-recordview.so).
+
+using Make = std::unique_ptr<forms::Form> (*)(forms::Application&);
+
+template <class W> std::unique_ptr<forms::Form> make(forms::Application& app) {
+    return std::make_unique<W>(app);
+}
+// The record windows come from their module, loaded when one is first shown.
 constexpr const char* RecordViewModule = "recordview";
+std::unique_ptr<forms::Form> recordWindow(forms::Application& app) {
+    return forms::formFromModule(app, RecordViewModule, "sansu_make_record_window");
+}
+std::unique_ptr<forms::Form> classWindow(forms::Application& app) {
+    return forms::formFromModule(app, RecordViewModule, "sansu_make_class_window");
+}
+
+// Every window of the program: its name, how it is made, and what its results hold.
+struct Entry {
+    const std::string_view& Name;
+    Make Made;
+    windows::Facts Holds = windows::Facts::None;
+};
+using windows::Facts;
+const Entry Registry[] = {
+    {windows::Splash, make<frmSplash>},
+    {windows::Menu, make<Form1>},
+    {windows::FigureDrill, make<drills::Form2>, Facts::TimesTable},
+    {windows::TimesTable, make<drills::Form3>, Facts::TimesTable},
+    {windows::Addition, make<drills::Form4>, Facts::Arithmetic},
+    {windows::Subtraction, make<drills::Form5>, Facts::Arithmetic},
+    {windows::Elevator, make<drills::Form6>, Facts::Arithmetic},
+    {windows::HundredCells, make<drills::Form7>, Facts::Arithmetic},
+    {windows::HundredTimesTable, make<drills::Form8>, Facts::TimesTable},
+    {windows::Clock, make<drills::Form9>, Facts::None},
+    {windows::WordProblems, make<drills::Form10>, Facts::None},
+    {windows::DoublingHalving, make<drills::Form11>, Facts::Arithmetic},
+    {windows::Guide, make<Form12>},
+    {windows::Record, recordWindow},
+    {windows::Class, classWindow},
+};
+
+const Entry* find(std::string_view name) {
+    const auto it = std::find_if(std::begin(Registry), std::end(Registry),
+                                 [&](const Entry& e) { return e.Name == name; });
+    return it == std::end(Registry) ? nullptr : it;
+}
+
 } // namespace
 
 void registerWindows(forms::Application& app) {
-    using namespace windows;
-    app.registerForm<frmSplash>(std::string(Splash));
-    app.registerForm<Form1>(std::string(Menu));
-    app.registerForm<drills::Form2>(std::string(FigureDrill));
-    app.registerForm<drills::Form3>(std::string(TimesTable));
-    app.registerForm<drills::Form4>(std::string(Addition));
-    app.registerForm<drills::Form5>(std::string(Subtraction));
-    app.registerForm<drills::Form6>(std::string(Elevator));
-    app.registerForm<drills::Form7>(std::string(HundredCells));
-    app.registerForm<drills::Form8>(std::string(HundredTimesTable));
-    app.registerForm<drills::Form9>(std::string(Clock));
-    app.registerForm<drills::Form10>(std::string(WordProblems));
-    app.registerForm<drills::Form11>(std::string(DoublingHalving));
-    app.registerForm<Form12>(std::string(Guide));
-    // The record window comes from its module, loaded when it is first shown.
-    app.registerForm(std::string(Record), [](forms::Application& a) {
-        return forms::formFromModule(a, RecordViewModule, "sansu_make_record_window");
-    });
-    // So does the teacher's class view, from the same module.
-    app.registerForm(std::string(Class), [](forms::Application& a) {
-        return forms::formFromModule(a, RecordViewModule, "sansu_make_class_window");
-    });
+    for (const Entry& e : Registry)
+        app.registerForm(std::string(e.Name), e.Made);
 }
 
 std::vector<std::string> unregisteredWindows(const forms::Application& app) {
@@ -55,3 +102,33 @@ std::vector<std::string> unregisteredWindows(const forms::Application& app) {
 }
 
 } // namespace shell
+
+namespace windows {
+
+const std::array<std::string_view, 15> All = [] {
+    std::array<std::string_view, 15> names{};
+    static_assert(std::size(shell::Registry) == names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = shell::Registry[i].Name;
+    return names;
+}();
+
+Facts factsOf(std::string_view name) {
+    const shell::Entry* e = shell::find(name);
+    return e ? e->Holds : Facts::None;
+}
+
+std::vector<std::string> holding(Facts atLeast) {
+    std::vector<std::string> out;
+    for (const shell::Entry& e : shell::Registry)
+        if (e.Holds != Facts::None && (atLeast != Facts::TimesTable || e.Holds == atLeast))
+            out.emplace_back(e.Name);
+    return out;
+}
+
+size_t placeOf(std::string_view name) {
+    const shell::Entry* e = shell::find(name);
+    return e ? size_t(e - std::begin(shell::Registry)) : All.size();
+}
+
+} // namespace windows

@@ -1,31 +1,35 @@
-// The program's windows, in one table: each window's name and what the results it hands to the
-// learning record hold. Every Show by name, every menu entry, every window's constructor and
-// the registry use these constants, so a misspelt name does not compile, and the start-up
-// check (shell::unregisteredWindows) finds a named window that nobody registered. The にがて
-// views and the practice sheet ask the table what a window's results hold, never a list of
-// names of their own.
+// The program's windows by name, and what each one's results hold, for every layer: a Show by
+// name, a menu entry, a window's constructor, the にがて views. The names are written once, in
+// the registry's one table (shell/window_registry.cpp), beside each window's factory and what
+// its results hold; here they are declared, so a misspelt name does not compile and the
+// start-up check (shell::unregisteredWindows) finds a named window nobody registered.
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace windows {
 
-inline constexpr std::string_view Splash = "frmSplash";
-inline constexpr std::string_view Menu = "Form1";
-inline constexpr std::string_view FigureDrill = "Form2";
-inline constexpr std::string_view TimesTable = "Form3";
-inline constexpr std::string_view Addition = "Form4";
-inline constexpr std::string_view Subtraction = "Form5";
-inline constexpr std::string_view Elevator = "Form6";
-inline constexpr std::string_view HundredCells = "Form7";
-inline constexpr std::string_view HundredTimesTable = "Form8";
-inline constexpr std::string_view Clock = "Form9";
-inline constexpr std::string_view WordProblems = "Form10";
-inline constexpr std::string_view DoublingHalving = "Form11";
-inline constexpr std::string_view Guide = "Form12";
-inline constexpr std::string_view Record = "frmRecord"; // the learning record
-inline constexpr std::string_view Class = "frmClass";   // a teacher's view of the class
+extern const std::string_view Splash;
+extern const std::string_view Menu;
+extern const std::string_view FigureDrill;
+extern const std::string_view TimesTable;
+extern const std::string_view Addition;
+extern const std::string_view Subtraction;
+extern const std::string_view Elevator;
+extern const std::string_view HundredCells;
+extern const std::string_view HundredTimesTable;
+extern const std::string_view Clock;
+extern const std::string_view WordProblems;
+extern const std::string_view DoublingHalving;
+extern const std::string_view Guide;
+extern const std::string_view Record; // the learning record
+extern const std::string_view Class;  // a teacher's view of the class
+
+// Every name, in the registry's order (the menu's order of the drills).
+extern const std::array<std::string_view, 15> All;
 
 // What the problems of a window's results are, as facts a child learns.
 enum class Facts {
@@ -36,50 +40,12 @@ enum class Facts {
     TimesTable, // as Arithmetic, and its products of 1–9 by 1–9 are 九九 facts
 };
 
-struct Window {
-    std::string_view Name;
-    Facts Holds = Facts::None;
-};
-
-// Every window, in the menu's order of the drills.
-inline constexpr std::array<Window, 15> Table{{
-    {Splash},
-    {Menu},
-    {FigureDrill, Facts::TimesTable},
-    {TimesTable, Facts::TimesTable},
-    {Addition, Facts::Arithmetic},
-    {Subtraction, Facts::Arithmetic},
-    {Elevator, Facts::Arithmetic},
-    {HundredCells, Facts::Arithmetic},
-    {HundredTimesTable, Facts::TimesTable},
-    {Clock, Facts::None},
-    {WordProblems, Facts::None},
-    {DoublingHalving, Facts::Arithmetic},
-    {Guide},
-    {Record},
-    {Class},
-}};
-
-// Every name, in the table's order.
-inline constexpr std::array<std::string_view, Table.size()> All = [] {
-    std::array<std::string_view, Table.size()> names{};
-    for (size_t i = 0; i < Table.size(); ++i)
-        names[i] = Table[i].Name;
-    return names;
-}();
-
-// What a window's results hold; None for a name not in the table.
-constexpr Facts factsOf(std::string_view name) {
-    for (const Window& w : Table)
-        if (w.Name == name) return w.Holds;
-    return Facts::None;
-}
-
-// Its place in the table (the menu's order), or the table's size for a name not in it.
-constexpr size_t placeOf(std::string_view name) {
-    for (size_t i = 0; i < Table.size(); ++i)
-        if (Table[i].Name == name) return i;
-    return Table.size();
-}
+// What a window's results hold, as registered; None for a name not registered.
+Facts factsOf(std::string_view name);
+// The windows whose results hold these facts (TimesTable), or any facts (Arithmetic), in the
+// registry's order.
+std::vector<std::string> holding(Facts atLeast);
+// A window's place in the registry, or All.size() for a name not in it.
+size_t placeOf(std::string_view name);
 
 } // namespace windows
