@@ -22,11 +22,25 @@ int main(int argc, char** argv) {
     std::string classServer;
     if (const char* fromEnvironment = std::getenv("SANSU_CLASS_SERVER"))
         classServer = fromEnvironment;
+    bool passwordGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg(argv[i]);
         if (arg == "--no-record") mode = store::StartMode::DoNotRecord;
-        if (arg == "--class-server" && i + 1 < argc) classServer = argv[++i];
-        if (arg.starts_with("--class-server=")) classServer = arg.substr(15);
+        std::string_view given;
+        if (arg == "--class-server" && i + 1 < argc) given = argv[++i];
+        if (arg.starts_with("--class-server=")) given = arg.substr(15);
+        if (given.data()) {
+            classServer = given;
+            passwordGiven = passwordGiven || classroom::holdsPassword(given);
+        }
+    }
+    // Every account of the computer can read a program's command line.
+    if (passwordGiven) {
+        std::fprintf(stderr,
+                     "sansu: a password on the command line can be read by every account of "
+                     "this computer; put it into the service file (pg_service.conf) or the "
+                     "password file (~/.pgpass) and give --class-server service=NAME\n");
+        return 2;
     }
     // The learning record and its sync to the class server live beside the application, and
     // outlast its windows. Nothing of the class server is loaded or connected before the

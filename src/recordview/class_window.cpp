@@ -145,6 +145,8 @@ frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
     previousButton.Click = [this] { previousClicked(); };
     nextButton.Click = [this] { nextClicked(); };
     cells.Click = [this](int index) { pupilClicked(index); };
+    waitTimer.layout({.Interval = 500, .Enabled = false});
+    waitTimer.Tick = [this] { waitTick(); };
 }
 
 classroom::ClassReader* frmClass::reader() {
@@ -161,6 +163,27 @@ classroom::ClassReader* frmClass::reader() {
 
 void frmClass::Form_Load() {
     page_ = 0;
+    problem_.clear();
+    const classroom::ClassSync* sync = app().classSync();
+    if (!given_ && sync) {
+        // The program's class is read on a thread of the watch's own; the table follows its
+        // news there, so nothing the server does or fails to do holds this window.
+        if (reading_) reading_->onNews(nullptr);
+        reading_ = nullptr;
+        std::weak_ptr<frmClass*> alive = self_;
+        watch_ = std::make_unique<classroom::ClassWatch>(
+            [conninfo = sync->conninfo()] { return classroom::openClassReader(conninfo); },
+            [alive](classroom::ClassWatch::Reading reading) {
+                const auto self = alive.lock();
+                if (!self) return;
+                (*self)->app().dispatch([alive, reading = std::move(reading)]() mutable {
+                    if (const auto still = alive.lock(); still && (*still)->loaded())
+                        (*still)->Read(std::move(reading));
+                });
+            });
+        Refresh();
+        return;
+    }
     classroom::ClassReader* r = reader();
     if (r != reading_ && reading_) reading_->onNews(nullptr);
     reading_ = r;
@@ -186,8 +209,43 @@ void frmClass::Form_Load() {
 }
 
 void frmClass::Refresh() {
+    if (watch_) {
+        if (!watch_->reading()) askedAt_ = std::chrono::steady_clock::now();
+        watch_->read();
+        waitTimer.setEnabled(true);
+        return;
+    }
     classroom::ClassReader* r = reading_;
-    board_ = r ? r->board() : learning::Board{};
+    ShowBoard(r ? r->board() : learning::Board{});
+}
+
+void frmClass::Read(classroom::ClassWatch::Reading reading) {
+    problem_ = std::move(reading.Problem);
+    // A failed read keeps the table last read, and the line says why.
+    if (problem_.empty() || board_.Rows.empty()) {
+        ShowBoard(std::move(reading.Board));
+    } else {
+        ShowStatus();
+    }
+    if (!watch_ || !watch_->reading()) waitTimer.setEnabled(false);
+}
+
+void frmClass::waitTick() {
+    if (!watch_ || !watch_->reading()) {
+        waitTimer.setEnabled(false);
+        return;
+    }
+    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::steady_clock::now() - askedAt_);
+    if (waited.count() >= 2)
+        ShowStatus("クラスのサーバーを よんでいます（" + std::to_string(waited.count()) +
+                   "びょう）");
+}
+
+void frmClass::ShowBoard(learning::Board board) {
+    const std::string previous = board_.ClassName;
+    board_ = std::move(board);
+    if (board_.ClassName.empty()) board_.ClassName = previous;
     titleLabel.setCaption("クラス　" + board_.ClassName);
     const int pages = std::max(1, int((board_.Rows.size() + RowsShown - 1) / RowsShown));
     page_ = std::clamp(page_, 0, pages - 1);
@@ -259,11 +317,11 @@ void frmClass::ShowStatus(const std::string& news) {
         statusLabel.setCaption(news);
         return;
     }
-    if (!reading_) {
+    if (!reading_ && !watch_) {
         statusLabel.setCaption("クラスのサーバーが ありません");
         return;
     }
-    const std::string problem = reading_->status();
+    const std::string problem = watch_ ? problem_ : reading_->status();
     std::string line = problem.empty() ? clockNow() + " の ようす" : problem;
     if (board_.Drills.size() > size_t(DrillsAcross))
         line += "（ドリルは はじめの " + std::to_string(DrillsAcross) + "こだけ）";
@@ -276,12 +334,14 @@ void frmClass::pupilClicked(int index) {
 }
 
 void frmClass::OpenRecord(const std::string& account, bool weakSpots) {
-    if (!reading_) return;
+    // The record window reads on this thread, through a reader of its own, each read bounded.
+    classroom::ClassReader* r = reading_ ? reading_ : reader();
+    if (!r) return;
     Form* f = app().form(windows::Record);
     auto* record = dynamic_cast<frmRecord*>(f);
     if (!record) return;
     if (record->loaded()) record->Unload();
-    record->readClass(*reading_, account, weakSpots);
+    record->readClass(*r, account, weakSpots);
     Show(windows::Record);
 }
 
@@ -312,9 +372,16 @@ void frmClass::weakSpotsClicked() {
     OpenRecord({}, true);
 }
 
+void frmClass::Closing() {
+    // Closed however: the watch stops listening and reading.
+    watch_.reset();
+    waitTimer.setEnabled(false);
+}
+
 void frmClass::closeClicked() {
     if (reading_) reading_->onNews(nullptr);
     reading_ = nullptr;
+    watch_.reset();
     Show(windows::Menu);
     Unload();
 }

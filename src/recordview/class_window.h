@@ -12,8 +12,10 @@
 #pragma once
 
 #include "platform/classroom/class_server.h"
+#include "platform/classroom/class_watch.h"
 #include "platform/forms/form.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +45,10 @@ public:
     forms::CommandButton closeButton{this};     // とじる
     forms::CommandButton previousButton{this};  // まえ (the page before)
     forms::CommandButton nextButton{this};      // つぎ (the next page)
+    forms::Timer waitTimer{this};               // tells of a read that takes long
 
     void Form_Load() override;
+    void Closing() override;
     void printClicked();
     void csvClicked();
     void weakSpotsClicked();
@@ -56,13 +60,19 @@ public:
     // Reads this class instead of the program's class server (tools, tests).
     void ReadFrom(classroom::ClassReader& reader) { given_ = &reader; }
 
-    // The table as shown: read again from the server.
+    // The table as shown: read again from the server (on the watch's thread for the program's
+    // class server: the table changes when the read comes back).
     void Refresh();
+    // The watch reading the program's class server; nullptr for a given reader.
+    const classroom::ClassWatch* watch() const { return watch_.get(); }
     const learning::Board& board() const { return board_; }
     int page() const { return page_; }
 
 private:
     classroom::ClassReader* reader();
+    void ShowBoard(learning::Board board);
+    void Read(classroom::ClassWatch::Reading reading);
+    void waitTick();
     void ShowPage();
     void ShowStatus(const std::string& news = {});
     void OpenRecord(const std::string& account, bool weakSpots);
@@ -71,6 +81,9 @@ private:
     std::unique_ptr<classroom::ClassReader> own_; // the class of the program's class server
     bool ownTried_ = false;
     classroom::ClassReader* reading_ = nullptr; // the reader whose news the view follows
+    std::unique_ptr<classroom::ClassWatch> watch_; // the program's class, read off this thread
+    std::string problem_;                          // why the last read failed
+    std::chrono::steady_clock::time_point askedAt_; // when the read under way was asked for
     learning::Board board_;
     int page_ = 0;
     bool refreshWaiting_ = false;

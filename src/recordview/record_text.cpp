@@ -52,14 +52,16 @@ std::string classLine(const classroom::SyncState& state) {
         return "クラスのサーバー" + where + "に せんせいとして つながっています";
     if (!state.Looked)
         return state.Problem.empty() ? "クラスのサーバーには まだ つないでいません" : state.Problem;
+    const std::string note = state.Note.empty() ? std::string() : "。" + state.Note;
     if (state.Unsent == 0)
-        return state.Problem.empty() ? "クラスのサーバー" + where + "に ぜんぶ とどいています"
-                                     : state.Problem;
+        return (state.Problem.empty() ? "クラスのサーバー" + where + "に ぜんぶ とどいています"
+                                      : state.Problem) +
+               note;
     std::string line = "クラスのサーバーに " + std::to_string(state.Unsent) +
                        "この けっかが まだ とどいていません（" + shortTime(state.Oldest) +
                        " から）";
     if (!state.Problem.empty()) line += "。" + state.Problem;
-    return line;
+    return line + note;
 }
 
 } // namespace recordview

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The class server's set-up against a throw-away PostgreSQL cluster of its own (run as the
-# postgres user: the server refuses root), stopped and removed however the test ends:
-# the pupils' role may only add rows for its class and reads nothing, not even its own rows;
-# a teacher reads its class and no other; running a command again keeps the role and changes
-# its password; names with quotes, SQL and emoji are stored as text.
+# postgres user: the server refuses root), with TLS on localhost and DDL logged, stopped and
+# removed however the test ends: the pupils' role may only add rows for its class, bounded
+# and at a bounded rate, and reads and stores nothing else; a teacher reads its class and no
+# other, and alone learns its class's channel; running a command again keeps the role and
+# changes its password; names with quotes, SQL and emoji are stored as text; what it prints
+# (and the README's service entries) connects under verify-full; it stops before changing
+# anything with one sentence, and never shows or logs a password.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 cluster="$here/tests/server/pg_cluster.sh"
@@ -19,9 +22,10 @@ stop() {
     rm -rf "$tmp"
 }
 trap stop EXIT
-"$cluster" init "$tmp" || exit 1
-owner=$("$cluster" start "$tmp" "$port") || exit 1
-latest=$(ls "$here"/server/[0-9][0-9][0-9]_*.sql | wc -l)
+"$cluster" init "$tmp" tls || exit 1
+owner=$("$cluster" start "$tmp" "$port" "-c log_statement=ddl") || exit 1
+steps=("$here"/server/[0-9][0-9][0-9]_*.sql)
+latest=${#steps[@]}
 passed=0 failed=0
 check() { # description, then a command that must succeed
     local what=$1
@@ -39,23 +43,53 @@ fails_with() { # pattern, then a command that must fail saying it
     shift
     ! "$@" >"$tmp/fail" 2>&1 && grep -q "$pattern" "$tmp/fail"
 }
+# A command that must fail saying, in one line of its own, the pattern and not the secret.
+one_sentence() { # pattern, secret, then the command
+    local pattern=$1 secret=$2
+    shift 2
+    ! "$@" >"$tmp/fail" 2>&1 && cat "$tmp/fail" && test "$(wc -l <"$tmp/fail")" = 1 &&
+        grep -q "^class-server: .*$pattern" "$tmp/fail" &&
+        { [ -z "$secret" ] || ! grep -qF -- "$secret" "$tmp/fail"; }
+}
 as() { psql "$1" -X -q -At -v ON_ERROR_STOP=1 -c "$2"; }
-result() { # class id, uuid
-    echo "INSERT INTO sansu.results (id, class_id, account, name, at, drill, title, exercise,
-          level, score, full_score, seconds) VALUES ('$2', $1, 'pupil01', 'はなこ', now(),
-          'Form4', 'たし算', '', 'ﾚﾍﾞﾙ１', 90, 90, 61)"
+class_server() { "$here/scripts/class-server" "$@"; }
+# The test's computers reach the server by its socket: it is given as the host.
+init() { class_server init --host "$tmp" "$@"; }
+add_teacher() { class_server add-teacher --host "$tmp" "$@"; }
+result() { # class id, uuid, then column=value (SQL) pairs in place of the usual values
+    local -A value=([account]="'pupil01'" [name]="'はなこ'" [at]="now()" [drill]="'Form4'"
+                    [title]="'たし算'" [exercise]="''" [level]="'ﾚﾍﾞﾙ１'" [score]=90
+                    [full_score]=90 [seconds]=61)
+    local columns="id, class_id" values="'$2', $1" pair column
+    shift 2
+    for pair; do value[${pair%%=*}]=${pair#*=}; done
+    for column in "${!value[@]}"; do columns+=", $column" values+=", ${value[$column]}"; done
+    echo "INSERT INTO sansu.results ($columns) VALUES ($values)"
+}
+no_blank_line() { ! grep -q '^$' "$@"; }
+keep() { # the script's output kept as $tmp/printed.NAME; its last line echoed
+    cat >"$tmp/printed.$1"
+    tail -n 1 "$tmp/printed.$1"
+}
+# Every password the script printed, none of which may reach the server's log.
+secrets() { grep -ho 'password=[A-Za-z0-9_-]*' "$tmp"/printed.* | cut -d= -f2; }
+no_password_logged() {
+    # shellcheck disable=SC2016 # a verifier's literal text
+    [ -n "$(secrets)" ] && grep -qF 'SCRAM-SHA-256$4096:' "$tmp/server.log" &&
+        ! grep -qF -f <(secrets) "$tmp/server.log"
 }
 
 class_a="2年1組"
 class_b="2年2組'); DROP TABLE sansu.results; --🐻"
-pupils_a=$("$here/scripts/class-server" init "$owner" "$class_a" | tail -n 1)
-pupils_b=$("$here/scripts/class-server" init "$owner" "$class_b" | tail -n 1)
-teacher_a=$("$here/scripts/class-server" add-teacher "$owner" "$class_a" "やまだ 先生" | tail -n 1)
+pupils_a=$(init "$owner" "$class_a" | keep a)
+pupils_b=$(init "$owner" "$class_b" | keep b)
+teacher_a=$(add_teacher "$owner" "$class_a" "やまだ 先生" | keep teacher_a)
 id_a=$(as "$owner" "SELECT id FROM sansu.classes WHERE name = '2年1組'")
 id_b=$(as "$owner" "SELECT id FROM sansu.classes WHERE name <> '2年1組'")
 
 check "the pupils' CONNINFO names its role and a password" \
-    grep -qE '^host=.* user=sansu_pupils_[0-9a-f]{12} password=[A-Za-z0-9_-]{24}$' <<<"$pupils_a"
+    grep -qE "^host=$tmp port=$port dbname=postgres user=sansu_pupils_[0-9a-f]{12} password=[A-Za-z0-9_-]{24}\$" \
+    <<<"$pupils_a"
 check "a name holding quotes, SQL and emoji is a class name, stored as text" \
     test "$(as "$owner" "SELECT name FROM sansu.classes WHERE id = $id_b")" = "$class_b"
 check "the pupils add a result for their class" \
@@ -84,7 +118,7 @@ check "the teacher adds nothing" \
     fails_with "permission denied" as "$teacher_a" \
     "$(result "$id_a" 00000000-0000-0000-0000-000000000004)"
 
-again=$("$here/scripts/class-server" init "$owner" "$class_a" | tail -n 1)
+again=$(init "$owner" "$class_a" | keep again)
 check "run again: the same role" test "${again% password=*}" = "${pupils_a% password=*}"
 check "... with a new password" test "$again" != "$pupils_a"
 check "... the old one refused" fails_with "authentication failed" as "$pupils_a" "SELECT 1"
@@ -96,6 +130,201 @@ check "... and nothing else changed" \
 check "each role finds its own class, and whether it teaches" \
     test "$(as "$again" "SELECT name, teacher FROM sansu.my_class()")|$(as "$teacher_a" \
         "SELECT name, teacher FROM sansu.my_class()")" = "2年1組|f|2年1組|t"
+pupils_a=$again
+
+# What the pupils' role could do beside adding its class's rows, each refused.
+dump() { printf "'%s'" "$(head -c "$1" /dev/zero | tr '\0' x)"; }
+while IFS='|' read -r what pattern statement; do
+    check "the pupils' role: $what refused" fails_with "$pattern" as "$pupils_a" "$statement"
+done <<EOF
+a temporary table|permission denied to create temporary tables|CREATE TEMP TABLE t (x integer)
+a table in public|permission denied for schema public|CREATE TABLE public.t (x integer)
+a large object|permission denied for function lo_create|SELECT lo_create(0)
+a large object from bytes|permission denied for function lo_from_bytea|SELECT lo_from_bytea(0, '\x00')
+its own time of receipt (the rate's clock)|permission denied for table results|$(result "$id_a" 10000000-0000-0000-0000-000000000001 "received='2000-01-01'")
+a name of 1 MB|results_texts|$(result "$id_a" 10000000-0000-0000-0000-000000000002 "name=repeat('x', 1048576)")
+a name of 65 characters|results_texts|$(result "$id_a" 10000000-0000-0000-0000-000000000003 "name=repeat('な', 65)")
+an account of 65 characters|results_texts|$(result "$id_a" 10000000-0000-0000-0000-000000000004 "account=$(dump 65)")
+an unknown drill|results_drill|$(result "$id_a" 10000000-0000-0000-0000-000000000005 "drill='Form12'")
+a score over the full score|results_score|$(result "$id_a" 10000000-0000-0000-0000-000000000006 score=91)
+a full score of none|results_score|$(result "$id_a" 10000000-0000-0000-0000-000000000007 score=0 full_score=0)
+a sheet of more than a day|results_seconds|$(result "$id_a" 10000000-0000-0000-0000-000000000008 seconds=86401)
+a sheet from the last century|results_at|$(result "$id_a" 10000000-0000-0000-0000-000000000009 "at='1999-12-31'")
+a sheet from the day after tomorrow|results_at|$(result "$id_a" 10000000-0000-0000-0000-000000000010 "at=now() + interval '2 days'")
+a problem's key of 65 characters|problems_texts|INSERT INTO sansu.problems VALUES ('00000000-0000-0000-0000-000000000001', 1, $id_a, $(dump 65), '', '', 2)
+a problem past the thousandth|problems_position|INSERT INTO sansu.problems VALUES ('00000000-0000-0000-0000-000000000001', 1000, $id_a, '', '', '', 2)
+EOF
+check "a name and an account of 64 characters are let in" \
+    as "$pupils_a" "$(result "$id_a" 10000000-0000-0000-0000-000000000011 "name=repeat('な', 64)" \
+        "account=$(dump 64)")"
+
+check "the pupils' role may connect twice the class's 40 computers, a teacher's 10" \
+    test "$(as "$owner" "SELECT string_agg(rolconnlimit::text, ' ' ORDER BY rolname)
+                           FROM pg_roles WHERE rolname LIKE 'sansu\_%'")" = "80 80 10"
+flood=$(init --pupils 3 --per-minute 50 "$owner" "2年4組" | keep flood)
+id_flood=$(as "$owner" "SELECT id FROM sansu.classes WHERE name = '2年4組'")
+burst() { # results at once from the flooding class
+    echo "INSERT INTO sansu.results (id, class_id, account, name, at, drill, title, exercise,
+          level, score, full_score, seconds)
+          SELECT gen_random_uuid(), $id_flood, 'pupil01', 'はなこ', now(), 'Form4', 'たし算', '',
+                 'ﾚﾍﾞﾙ１', 90, 90, 61 FROM generate_series(1, $1)"
+}
+check "a class's --pupils sets its connections" \
+    test "$(as "$owner" "SELECT rolconnlimit FROM pg_roles r JOIN sansu.classes c
+                          ON c.pupils_role = r.rolname WHERE c.id = $id_flood")" = 6
+check "a class's results within --per-minute are let in" as "$flood" "$(burst 50)"
+check "... one more in the minute is refused, as a program limit" \
+    fails_with "54000: more than 50 results a minute" \
+    psql "$flood" -X -q -At -v ON_ERROR_STOP=1 -v VERBOSITY=verbose -c "$(burst 1)"
+check "... other classes go on" \
+    as "$pupils_a" "$(result "$id_a" 10000000-0000-0000-0000-000000000012)"
+init --per-minute 60 "$owner" "2年4組" >/dev/null
+init "$owner" "2年4組" >/dev/null
+check "--per-minute changes the class's rate, and a run without it keeps it" \
+    test "$(as "$owner" "SELECT pupils, per_minute FROM sansu.classes WHERE id = $id_flood")" \
+    = "3|60"
+
+channel_a=$(as "$teacher_a" "SELECT channel FROM sansu.my_class()")
+check "a class's channel is random, not made from its id" \
+    grep -qE "^sansu_[0-9a-f]{32}\$" <<<"$channel_a"
+check "... each class its own" \
+    test "$(as "$owner" "SELECT count(DISTINCT channel) FROM sansu.classes")" = 3
+check "... told to the teacher only: the pupils' role gets none" \
+    test "$(as "$pupils_a" "SELECT coalesce(channel, 'none') FROM sansu.my_class()")" = none
+check "... and a result added tells the class on it" \
+    grep -q "notification \"$channel_a\" received" <(psql "$owner" -X -q 2>&1 <<SQL
+LISTEN "$channel_a";
+$(result "$id_a" 10000000-0000-0000-0000-000000000013);
+SQL
+)
+
+# The computers reach the server by TLS with the README's service entries, as they are but
+# for their placeholders, and the .pgpass lines printed.
+as "$owner" "CREATE DATABASE sansu" >/dev/null
+school=${owner/dbname=postgres/dbname=sansu}
+tls=(--host localhost --port "$port" --sslmode verify-full --sslrootcert "$tmp/root.crt")
+class_server init "${tls[@]}" --service sansu-2kumi "$school" "$class_a" | keep tls >/dev/null
+class_server add-teacher "${tls[@]}" --service sansu-2kumi-sensei "$school" "$class_a" やまだ |
+    keep tls_teacher >/dev/null
+role_of() { sed -n 's/^user=//p' "$tmp/printed.$1"; }
+pgpass_of() { grep -v -e '^#' -e '=' -e '^\[' "$tmp/printed.$1"; }
+sed -n '/<!-- service-block -->/,/<!-- \/service-block -->/p' "$here/README.md" |
+    sed -e 's/^ *//' -e '/^<!--/d' -e '/^```/d' \
+        -e "s|^host=.*|host=localhost|" -e "s|^port=.*|port=$port|" \
+        -e "s|^user=sansu_pupils_.*|user=$(role_of tls)|" \
+        -e "s|^user=sansu_teacher_.*|user=$(role_of tls_teacher)|" \
+        -e "s|^sslrootcert=.*|sslrootcert=$tmp/root.crt|" >"$tmp/readme.conf"
+pgpass_of tls >"$tmp/pgpass"
+pgpass_of tls_teacher >>"$tmp/pgpass"
+chmod 600 "$tmp/pgpass"
+sed 's/^host=.*/host=127.0.0.1/' "$tmp/readme.conf" >"$tmp/by-address.conf"
+sed -n '/^\[/,/^#/p' "$tmp/printed.tls" | grep -v '^#' >"$tmp/entry.conf"
+computer() { # service file, service, query
+    PGSERVICEFILE=$1 PGPASSFILE=$tmp/pgpass psql "service=$2" -X -q -At -v ON_ERROR_STOP=1 -c "$3"
+}
+over_tls="SELECT name, teacher, ssl FROM sansu.my_class(), pg_stat_ssl WHERE pid = pg_backend_pid()"
+check "the README's entry connects a pupil's computer by TLS, verify-full" \
+    test "$(computer "$tmp/readme.conf" sansu-2kumi "$over_tls")" = "2年1組|f|t"
+check "... and the teacher's" \
+    test "$(computer "$tmp/readme.conf" sansu-2kumi-sensei "$over_tls")" = "2年1組|t|t"
+check "... but not by an address the server's certificate does not name" \
+    fails_with "does not match host name" computer "$tmp/by-address.conf" sansu-2kumi "SELECT 1"
+check "the entry printed connects the same way" \
+    test "$(computer "$tmp/entry.conf" sansu-2kumi "$over_tls")" = "2年1組|f|t"
+check "... and its last line too" \
+    test "$(as "$(tail -n 1 "$tmp/printed.tls")" "$over_tls")" = "2年1組|f|t"
+
+# Values a service file takes as they are, a .pgpass line and a CONNINFO each escape.
+as "$owner" "CREATE DATABASE \"sansu:it's \\ here\"" >/dev/null
+odd=$(class_server init --host localhost --service odd \
+      "host=$tmp port=$port user=postgres dbname='sansu:it\\'s \\\\ here'" 2年5組 | keep odd)
+sed -n '/^\[/,/^#/p' "$tmp/printed.odd" | grep -v '^#' >"$tmp/odd.conf"
+pgpass_of odd >"$tmp/pgpass"
+check "a database named with ':', a quote, a backslash and a space: its .pgpass line" \
+    test "$(computer "$tmp/odd.conf" odd "SELECT current_database()")" = "sansu:it's \\ here"
+check "... and its CONNINFO" \
+    test "$(as "$odd" "SELECT current_database()")" = "sansu:it's \\ here"
+
+# What is printed, line by line: where it goes, the entry, where the .pgpass line goes, the
+# line, what the CONNINFO is for, the CONNINFO.
+layout() {
+    sed -E -e 's/^# .*/#/' -e 's/^\[sansu-[a-z]+-[0-9a-f]{12}\]$|^\[sansu-2kumi\]$/[]/' \
+        -e 's/^([a-z]+)=.*/\1=/' -e 's/^[^#=[]*:[^=]*$/pgpass/' "$tmp/printed.$1" | tr '\n' ' '
+}
+check "printed: the entry, its .pgpass line and the CONNINFO, each after what it is for" \
+    test "$(layout a)|$(layout tls)" = \
+    "# [] host= port= dbname= user= # pgpass # host= |# [] host= port= dbname= user= sslmode= sslrootcert= # pgpass # host= "
+
+# sslmode and sslrootcert as the owner's connection has them, wherever libpq finds them, or
+# as the options say.
+cat >"$tmp/owner.conf" <<EOF
+[elsewhere]
+sslmode=disable
+[sansu-owner]
+host=$tmp
+port=$port
+dbname=postgres
+user=postgres
+sslmode=verify-full
+sslrootcert=/etc/ssl/certs/sansu school.crt
+EOF
+by_service="sslmode=verify-full sslrootcert='/etc/ssl/certs/sansu school.crt'"
+while IFS='|' read -r what environment conninfo options expected; do
+    # shellcheck disable=SC2086 # the environment's and the options' words, split
+    check "sslmode and sslrootcert: $what" test "$(env PGSERVICEFILE="$tmp/owner.conf" $environment \
+        "$here/scripts/class-server" init $options --host db.school.example "$conninfo" 2年6組 |
+        tail -n 1 | sed 's/.* password=[^ ]*//')" = "${expected:+ $expected}"
+done <<EOF
+none||$owner||
+in the CONNINFO||$owner sslmode=require sslrootcert='/a b\\\\c'||sslmode=require sslrootcert='/a b\\\\c'
+in a URI's query||postgresql://postgres@${tmp//\//%2F}:$port/postgres?sslmode=require&sslrootcert=%2Fr.crt||sslmode=require sslrootcert=/r.crt
+in the service named||service=sansu-owner||$by_service
+in the service of PGSERVICE|PGSERVICE=sansu-owner|dbname=postgres||$by_service
+in PGSSLMODE and PGSSLROOTCERT|PGSSLMODE=require PGSSLROOTCERT=/r.crt|$owner||sslmode=require sslrootcert=/r.crt
+the CONNINFO's before the service's|PGSSLMODE=disable|service=sansu-owner sslmode=require||sslmode=require sslrootcert='/etc/ssl/certs/sansu school.crt'
+the options' before all|PGSSLMODE=disable|service=sansu-owner|--sslmode=verify-ca --sslrootcert /x.crt|sslmode=verify-ca sslrootcert=/x.crt
+EOF
+
+# Stopping before changing anything, in one sentence without a password.
+as "$owner" "CREATE DATABASE untouched" >/dev/null
+untouched=${owner/dbname=postgres/dbname=untouched}
+as "$owner" "CREATE ROLE nobody LOGIN PASSWORD 'NobodysSecret1'" >/dev/null
+nobody="host=$tmp port=$port dbname=untouched user=nobody"
+check "an owner by this computer's socket, without --host: refused, naming the socket" \
+    one_sentence "socket $tmp, .*--host" "" class_server init "$untouched" "$class_a"
+while IFS='|' read -r what pattern secret conninfo; do
+    check "$what: one sentence, no password" one_sentence "$pattern" "$secret" \
+        class_server add-teacher --host localhost "$conninfo" "$class_a" やまだ
+done <<EOF
+an owner who may not make roles|may not make roles: a superuser should run ALTER ROLE nobody CREATEROLE;|NobodysSecret1|$nobody password=NobodysSecret1
+a class not made yet|no class "$class_a" on this server yet: .* init first|OwnersSecret1|$untouched password=OwnersSecret1
+a server out of reach|cannot reach the database server at 127.0.0.1 port $((port + 1))|UnreachSecret1|host=127.0.0.1 port=$((port + 1)) user=nobody password=UnreachSecret1
+a wrong password|refused the owner's login|WrongSecret1|$nobody password=WrongSecret1
+a CONNINFO libpq cannot read|cannot be read|Unread Secret1|$nobody password=Unread Secret1
+a root certificate missing|encrypted connection .* failed|NobodysSecret1|host=localhost port=$port dbname=untouched user=nobody password=NobodysSecret1 sslmode=verify-full sslrootcert=$tmp/none.crt
+EOF
+check "... and nothing was made" \
+    test "$(as "$untouched" "SELECT count(*) FROM pg_namespace WHERE nspname = 'sansu'")" = 0
+
+# An owner who is no superuser: a role that may make roles and owns the database.
+as "$owner" "CREATE ROLE school_it LOGIN CREATEROLE PASSWORD 'ItsSecret1'" >/dev/null
+as "$owner" "CREATE DATABASE school OWNER school_it" >/dev/null
+it="host=$tmp port=$port dbname=school user=school_it password=ItsSecret1"
+pupils_it=$(class_server init --host "$tmp" "$it" "$class_a" 2>"$tmp/it.err" | keep it)
+check "an owner who is no superuser sets up the class" \
+    as "$pupils_it" "SELECT name FROM sansu.my_class()"
+told_once() { # the pattern the one line of a file must match
+    test "$(wc -l <"$2")" = 1 && grep -qx "$1" "$2"
+}
+check "... is told in one sentence what only a superuser may forbid" told_once \
+    "class-server: .*superuser.*: REVOKE EXECUTE ON FUNCTION lo_create(oid), .* FROM PUBLIC;" \
+    "$tmp/it.err"
+check "... and forbids temporary tables itself" \
+    fails_with "permission denied to create temporary tables" \
+    as "$pupils_it" "CREATE TEMP TABLE t (x integer)"
+
+check "no password printed reached the server's log, DDL logged" no_password_logged
+check "nothing printed has a blank line" no_blank_line "$tmp"/printed.*
 
 # A server set up by the first version of the script: its rows stay, the layout is brought up.
 as "$owner" "CREATE DATABASE first" >/dev/null
@@ -105,14 +334,16 @@ first=${owner/dbname=postgres/dbname=first}
   echo "INSERT INTO sansu.schema_version VALUES (1);
         INSERT INTO sansu.classes (name, pupils_role)
             VALUES ('2年3組', 'sansu_pupils_$(printf '%s' 2年3組 | sha256sum | cut -c1-12)');
-        $(result 1 00000000-0000-0000-0000-000000000005);"
+        $(result 1 00000000-0000-0000-0000-000000000005 drill="'Form1'");"
 } | PGOPTIONS='-c client_min_messages=warning' psql "$first" -X -q -v ON_ERROR_STOP=1 >/dev/null
-pupils_c=$("$here/scripts/class-server" init "$first" "2年3組" | tail -n 1)
-check "migrated from the first layout: its result kept, the layout the newest" \
+pupils_c=$(init "$first" "2年3組" | tail -n 1)
+check "migrated from the first layout: its result kept (out of today's bounds), the layout the newest" \
     test "$(as "$first" "SELECT count(*) FROM sansu.results")|$(as "$first" \
         "SELECT max(version) FROM sansu.schema_version")" = "1|$latest"
 check "... and the class's pupils find it" \
     test "$(as "$pupils_c" "SELECT name FROM sansu.my_class()")" = "2年3組"
+check "... and it got a channel of its own" \
+    grep -qE '^sansu_[0-9a-f]{32}$' <<<"$(as "$first" "SELECT channel FROM sansu.classes")"
 
 echo "class-server: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -201,7 +201,7 @@ TEST_F(ClassSync, AWrongPasswordOrAnUnreachableServerLosesNothing) {
         std::string conninfo;
         const char* says;
     } cases[] = {
-        {"wrong password", where + " password=NotTheSecret123", "password authentication failed"},
+        {"wrong password", where + " password=NotTheSecret123", "パスワードが ちがいます"},
         {"no server there",
          "host=" + folder.path().toStdString() + " port=1 user=nobody " +
              "password=NotTheSecret123",

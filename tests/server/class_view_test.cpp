@@ -9,6 +9,7 @@
 #include "platform/forms/module.h"
 #include "platform/store/store.h"
 #include "recordview/class_window.h"
+#include "recordview/record_text.h"
 #include "recordview/record_window.h"
 #include "server/pg_cluster.h"
 #include "server/pupil_program.h"
@@ -536,10 +537,15 @@ TEST_F(ClassView, TheMenuOpensTheClassForItsTeacherAndTheRecordForThePupils) {
             QThread::msleep(20);
             program.advance(shell::Form1::RoleWaitTickMs);
         }
-        EXPECT_TRUE(program.isLoaded(c.Opens));
+        EXPECT_TRUE(program.isLoaded(c.Opens)) << recordview::classLine(sync.state());
         EXPECT_FALSE(program.isLoaded(c.NotOpened));
         if (c.Opens == windows::Class) {
-            EXPECT_EQ(program.get<frmClass>(windows::Class).board().Rows.size(), 5u);
+            // Read on the watch's thread: the table comes a moment later.
+            const frmClass& w = program.get<frmClass>(windows::Class);
+            QDeadlineTimer read(10000);
+            while (w.board().Rows.empty() && !read.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            EXPECT_EQ(w.board().Rows.size(), 5u);
         } else {
             // The pupils' record window has a line for the class server, kept up to date.
             auto& record = program.get<frmRecord>(windows::Record);
@@ -554,6 +560,107 @@ TEST_F(ClassView, TheMenuOpensTheClassForItsTeacherAndTheRecordForThePupils) {
         }
         program.end();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The class view of a program started with the teacher's CONNINFO: it reads on the watch's
+// thread, so the window answers whatever the server does.
+class ClassWatching : public ClassView {
+protected:
+    void SetUp() override {
+        ClassView::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        sync = std::make_unique<classroom::ClassSync>(app.recorder(), server->teacherA);
+        app.attachClassSync(sync.get());
+    }
+    void TearDown() override {
+        if (app.isLoaded(windows::Class)) app.get<frmClass>(windows::Class).Unload();
+        app.attachClassSync(nullptr);
+    }
+    frmClass& watchedView() {
+        frmClass& w = open<frmClass>("frmClass");
+        EXPECT_TRUE(w.watch());
+        QDeadlineTimer read(10000);
+        while ((!w.watch() || w.watch()->reads() == 0 || w.watch()->reading()) &&
+               !read.hasExpired())
+            pump(50);
+        EXPECT_EQ(w.board().Rows.size(), 5u);
+        return w;
+    }
+    // Runs the event loop for `ms`, measuring the longest the event thread was kept from it.
+    static qint64 pump(int ms) {
+        QElapsedTimer total, gap;
+        total.start();
+        gap.start();
+        qint64 longest = 0;
+        while (total.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            longest = std::max(longest, gap.restart());
+            QThread::msleep(5);
+        }
+        return longest;
+    }
+    std::unique_ptr<classroom::ClassSync> sync;
+};
+
+TEST_F(ClassWatching, AThousandNotificationsCostAtMostTwoReadsAndNoneFromAnotherClass) {
+    frmClass& w = watchedView();
+    const int before = w.watch()->reads();
+    Owner owner(server->cluster.owner());
+    // From the other class's pupils' role, on the channel names a pupil could guess.
+    const std::string pupilsB = server->cluster.init("2年2組");
+    QSqlDatabase b = QSqlDatabase::addDatabase("QPSQL", "other-class");
+    b.setConnectOptions(QString::fromStdString(pupilsB));
+    ASSERT_TRUE(b.open()) << b.lastError().text().toStdString();
+    {
+        QSqlQuery flood(b);
+        EXPECT_TRUE(flood.exec(QString("SELECT pg_notify('sansu_class_%1', g::text) FROM "
+                                       "generate_series(1, 1000) g")
+                                   .arg(server->classA)));
+    }
+    b.close();
+    b = QSqlDatabase();
+    QSqlDatabase::removeDatabase("other-class");
+    EXPECT_LT(pump(2500), 1000);
+    EXPECT_EQ(w.watch()->reads(), before);
+    // Even on the class's own channel, as if it were known: a thousand news, one or two reads.
+    EXPECT_EQ(owner.exec("SELECT count(*) FROM (SELECT pg_notify(channel, g::text) FROM "
+                         "sansu.classes, generate_series(1, 1000) g WHERE name = '2年1組') n"),
+              "1000");
+    EXPECT_LT(pump(3500), 1000);
+    EXPECT_GE(w.watch()->reads(), before + 1);
+    EXPECT_LE(w.watch()->reads(), before + 2);
+    EXPECT_EQ(w.board().Rows.size(), 5u);
+}
+
+TEST_F(ClassWatching, AServerStoppedMidReadLeavesTheWindowAnsweringAndSaysSo) {
+    frmClass& w = watchedView();
+    const long long postmaster = server->cluster.postmaster();
+    ASSERT_GT(postmaster, 0);
+    // The server and all its processes stop answering, the connection staying up.
+    const auto signal = [&](const char* which) {
+        QProcess::execute("pkill", {which, "-P", QString::number(postmaster)});
+        QProcess::execute("kill", {which, QString::number(postmaster)});
+    };
+    signal("-STOP");
+    w.Refresh();
+    QElapsedTimer waited;
+    waited.start();
+    qint64 longest = 0;
+    while (w.watch()->reading() && waited.elapsed() < 30000)
+        longest = std::max(longest, pump(200));
+    signal("-CONT");
+    EXPECT_LT(longest, 1000);
+    EXPECT_FALSE(w.watch()->reading());
+    EXPECT_LT(waited.elapsed(), 16000);
+    EXPECT_EQ(w.statusLabel.caption().substr(0, std::string("クラスのサーバーが こたえません").size()),
+              "クラスのサーバーが こたえません")
+        << w.statusLabel.caption();
+    // The table last read stays.
+    EXPECT_EQ(w.board().Rows.size(), 5u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -16,11 +17,15 @@ public:
     static QString script() { return QStringLiteral(SOURCE_DIR "/tests/server/pg_cluster.sh"); }
     static bool available() { return QProcess::execute(script(), {"available"}) == 0; }
 
-    // `settings`: the server's own, as "-c name=value …".
-    explicit PgCluster(QString settings = {})
+    // `settings`: the server's own, as "-c name=value …". With `tls` the server also listens
+    // on localhost:port with a certificate for "localhost" signed by a root of its own
+    // (rootCertificate()).
+    explicit PgCluster(QString settings = {}, bool tls = false)
         : port_(20000 + int(QRandomGenerator::global()->bounded(20000))),
           settings_(std::move(settings)) {
-        ok_ = dir_.isValid() && run(script(), {"init", dir_.path()}) && start();
+        QStringList init{"init", dir_.path()};
+        if (tls) init << "tls";
+        ok_ = dir_.isValid() && run(script(), init) && start();
     }
     ~PgCluster() {
         stop();
@@ -32,6 +37,12 @@ public:
     bool ok() const { return ok_; }
     const std::string& owner() const { return owner_; }
     QString folder() const { return dir_.path(); }
+    std::string rootCertificate() const { return dir_.path().toStdString() + "/root.crt"; }
+    // The server's postmaster, for a test that stops it (SIGSTOP) and lets it go on.
+    long long postmaster() const {
+        QFile pid(dir_.path() + "/data/postmaster.pid");
+        return pid.open(QIODevice::ReadOnly) ? pid.readLine().trimmed().toLongLong() : 0;
+    }
     int port() const { return port_; }
 
     bool start() {
@@ -43,12 +54,17 @@ public:
     }
     void stop() { run(script(), {"stop", dir_.path()}); }
 
-    // scripts/class-server's last line: the CONNINFO the computers use.
-    std::string init(const std::string& className) {
-        return classServer({"init", q(owner_), q(className)});
+    // scripts/class-server's last line: the CONNINFO the computers use; the computers of the
+    // tests reach the server by its socket, or by the options given.
+    std::string init(const std::string& className, QStringList options = {}) {
+        if (options.isEmpty()) options = {"--host", dir_.path()};
+        return classServer(QStringList{"init"} + options + QStringList{q(owner_), q(className)});
     }
-    std::string addTeacher(const std::string& className, const std::string& teacher) {
-        return classServer({"add-teacher", q(owner_), q(className), q(teacher)});
+    std::string addTeacher(const std::string& className, const std::string& teacher,
+                           QStringList options = {}) {
+        if (options.isEmpty()) options = {"--host", dir_.path()};
+        return classServer(QStringList{"add-teacher"} + options +
+                           QStringList{q(owner_), q(className), q(teacher)});
     }
     // A query as the owner; its rows, one a line, columns split by '|'.
     std::string sql(const std::string& query, const std::string& conninfo = {}) {

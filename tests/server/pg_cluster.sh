@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # A throw-away PostgreSQL 15 cluster for the tests, run as the postgres user (the server
-# refuses root) and reached only by a socket in its own folder.
+# refuses root) and reached by a socket in its own folder, and with TLS on localhost too.
 #
 #   pg_cluster.sh available       exit 0 when PostgreSQL 15 is installed
-#   pg_cluster.sh init DIR        makes the cluster in DIR/data (DIR is made by the caller)
+#   pg_cluster.sh init DIR [tls]  makes the cluster in DIR/data (DIR is made by the caller);
+#                                 with tls, also a throw-away root certificate DIR/root.crt and
+#                                 a server certificate for localhost signed by it, so that
+#                                 sslmode=verify-full works with host=localhost and no other name
 #   pg_cluster.sh start DIR PORT [SETTINGS]
 #                                 starts it on DIR's socket (with postgres -c SETTINGS, e.g.
-#                                 "-c shared_buffers=1GB"); prints the owner's CONNINFO
+#                                 "-c shared_buffers=1GB"), and on localhost:PORT when made with
+#                                 tls; prints the owner's CONNINFO (by the socket)
 #   pg_cluster.sh stop DIR        stops it at once (what a crash or a pulled cable does)
-# The owner connects by the socket's trust; every other role with its password.
+# The owner connects by the socket's trust; every other role with its password (over TCP,
+# only with TLS).
 set -uo pipefail
 bin=/usr/lib/postgresql/15/bin
 as_postgres=()
@@ -25,11 +30,38 @@ init)
     "${as_postgres[@]}" "$bin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 \
         --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
     printf 'local all postgres trust\nlocal all all scram-sha-256\n' >"$dir/data/pg_hba.conf"
+    if [ "${3:-}" = tls ]; then
+        command -v openssl >/dev/null || { echo "$0: openssl is missing" >&2; exit 1; }
+        (
+            set -e
+            cd "$dir"
+            openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 \
+                -subj '/CN=sansu test root' -keyout root.key -out root.crt \
+                -addext basicConstraints=critical,CA:TRUE \
+                -addext keyUsage=critical,keyCertSign,cRLSign
+            openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
+                -subj /CN=localhost -keyout server.key -out server.csr
+            printf 'subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' \
+                >server.ext
+            openssl x509 -req -in server.csr -CA root.crt -CAkey root.key -CAcreateserial \
+                -days 2 -extfile server.ext -out server.crt
+            rm -f root.key root.srl server.csr server.ext
+            chmod 644 root.crt server.crt
+            chmod 600 server.key
+            [ "$(id -u)" -ne 0 ] || chown postgres root.crt server.crt server.key
+        ) >"$dir/tls.log" 2>&1 || { cat "$dir/tls.log" >&2; exit 1; }
+        printf "ssl = on\nssl_cert_file = '%s'\nssl_key_file = '%s'\n" \
+            "$dir/server.crt" "$dir/server.key" >>"$dir/data/postgresql.conf"
+        printf 'hostssl all all 127.0.0.1/32 scram-sha-256\nhostssl all all ::1/128 scram-sha-256\n' \
+            >>"$dir/data/pg_hba.conf"
+    fi
     ;;
 start)
     dir=$2 port=$3 settings=${4:-}
+    listen="-c listen_addresses=''"
+    [ -f "$dir/root.crt" ] && listen="-c listen_addresses=localhost"
     "${as_postgres[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-        -o "-k $dir -p $port -c listen_addresses='' $settings" start >/dev/null ||
+        -o "-k $dir -p $port $listen $settings" start >/dev/null ||
         { cat "$dir/server.log" >&2; exit 1; }
     echo "host=$dir port=$port dbname=postgres user=postgres"
     ;;
@@ -37,7 +69,7 @@ stop)
     "${as_postgres[@]}" "$bin/pg_ctl" -D "$2/data" -m immediate stop >/dev/null 2>&1
     ;;
 *)
-    echo "usage: $0 available | init DIR | start DIR PORT | stop DIR" >&2
+    echo "usage: $0 available | init DIR [tls] | start DIR PORT [SETTINGS] | stop DIR" >&2
     exit 2
     ;;
 esac

@@ -1,8 +1,9 @@
 // A second program for the record's tests: writes results tagged with its argument into the
 // record in a folder, reporting after every few how many are stored, so the tests can run two
 // at once or kill one in the middle of writing.
-//   record_writer FOLDER TAG COUNT   (COUNT 0: write until killed)
-// With SANSU_CLASS_SERVER set it sends them to that class server too, and waits for it.
+//   record_writer FOLDER TAG COUNT   (COUNT 0: write until killed; -1: write nothing)
+// With SANSU_CLASS_SERVER set it sends them to that class server too, waits for it, and
+// prints the record window's line about it.
 #include "platform/classroom/class_sync.h"
 #include "platform/store/recorder.h"
 #include "recordview/record_text.h"
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
     store.open(argv[1]);
     sync.start();
     for (long long i = 0; count == 0 || i < count; ++i) {
-        store.add({.Window = "FormT",
+        if (count < 0) break;
+        store.add({.Window = "Form4",
                    .Title = tag,
                    .Exercise = std::to_string(i),
                    .Level = "ﾚﾍﾞﾙ１",
@@ -38,8 +40,10 @@ int main(int argc, char** argv) {
         }
     }
     store.flush(std::chrono::seconds(20));
-    if (sync.configured() && !sync.flush(std::chrono::seconds(20)))
-        std::fprintf(stderr, "%s\n", recordview::classLine(sync.state()).c_str());
+    const bool sent = !sync.configured() || sync.flush(std::chrono::seconds(20));
+    if (sync.configured())
+        std::fprintf(sent ? stdout : stderr, "%s\n", recordview::classLine(sync.state()).c_str());
+    if (count < 0) return sent ? 0 : 1;
     std::printf("%lld\n", store.committed());
     if (!store.status().empty()) std::fprintf(stderr, "%s\n", store.status().c_str());
     return store.committed() == count ? 0 : 1;

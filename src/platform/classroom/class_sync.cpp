@@ -4,9 +4,11 @@
 #include "platform/store/recorder.h"
 #include "platform/store/store.h"
 
+#include <cctype>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace classroom {
@@ -17,7 +19,26 @@ constexpr int SyncBatch = 100;
 // The pauses between tries while the server is away: growing, but short enough that a
 // result graded while it was away is on it within a minute of its return.
 constexpr std::chrono::milliseconds FirstPause{1000}, LongestPause{30000};
+constexpr const char* UnreadableFile =
+    "クラスのサーバーに おくれません（きろくの ファイルが よめません）";
 } // namespace
+
+bool holdsPassword(std::string_view conninfo) {
+    std::string lower(conninfo);
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("password") != std::string::npos) return true;
+    // postgresql://user:secret@host…
+    for (const std::string_view scheme : {"postgresql://", "postgres://"}) {
+        if (!lower.starts_with(scheme)) continue;
+        const std::string rest = lower.substr(scheme.size());
+        const size_t at = rest.find('@');
+        const size_t end = rest.find_first_of("/?");
+        return at != std::string::npos && (end == std::string::npos || at < end) &&
+               rest.substr(0, at).find(':') != std::string::npos;
+    }
+    return false;
+}
 
 struct ClassSync::Impl {
     store::Recorder& record;
@@ -130,6 +151,10 @@ void ClassSync::Impl::loop() {
     std::chrono::milliseconds pause{0};
     bool idle = false;    // nothing to send: wait for the next stored result
     bool reached = false; // the server has answered once
+    // Sent this run though their marks could not be written (a read-only folder, a full
+    // disk): not sent again while the program runs. After a restart they go once more, and
+    // the server keeps each once, by its id.
+    store::Store::Uids sentHere;
     while (file && link) {
         {
             std::unique_lock lock(mutex);
@@ -141,21 +166,30 @@ void ClassSync::Impl::loop() {
             if (stopping) break;
             news = roleAsked = false;
         }
-        const store::Store::Backlog left = file->backlog();
+        const store::Store::Backlog left = file->backlog(sentHere);
         {
             std::lock_guard lock(mutex);
-            state.Looked = true;
-            state.Unsent = left.Count;
-            state.Oldest = left.Oldest;
             ++looks;
+            // The line never says all has arrived unless the file said so.
+            if (left.Known) {
+                state.Looked = true;
+                state.Unsent = left.Count;
+                state.Oldest = left.Oldest;
+            }
         }
-        // With nothing to send, the server is still reached once: so the line can say it is
-        // there (or why not), and a teacher's computer learns it is one.
-        // A connection is held only while there is something to send: a board's server
-        // serves ten thousand computers, which must not each keep one open all day.
-        if (left.Count == 0 && reached) {
+        // With nothing to send (or a file that cannot be read), the server is still reached
+        // once: so the line can say it is there (or why not), and a teacher's computer learns
+        // it is one. A connection is held only while there is something to send: a board's
+        // server serves ten thousand computers, which must not each keep one open all day.
+        if ((left.Count == 0 || !left.Known) && reached) {
             link->disconnect();
-            idle = true;
+            if (left.Known) {
+                idle = true;
+            } else {
+                std::lock_guard lock(mutex);
+                state.Problem = UnreadableFile;
+                pause = std::min(LongestPause, std::max(FirstPause, pause * 2));
+            }
             continue;
         }
         idle = false;
@@ -172,21 +206,34 @@ void ClassSync::Impl::loop() {
             break;
         }
         std::vector<Outgoing> batch;
-        if (ok) {
-            batch = file->unsent(SyncBatch);
+        if (ok && left.Known) {
+            batch = file->unsent(SyncBatch, sentHere);
             ok = link->send(batch, &why);
         }
         std::vector<std::string> uids;
         for (const Outgoing& o : batch)
             uids.push_back(o.Uid);
-        // Marked only once the server has them; a mark that fails sends them again, harmlessly.
-        if (ok) file->markSent(uids);
+        // Marked only once the server has them; a file busy for a moment is given a second
+        // chance before the marks are kept in memory instead.
+        bool marked = !ok || uids.empty() || file->markSent(uids);
+        if (!marked) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            marked = file->markSent(uids);
+        }
+        if (!marked) sentHere.insert(uids.begin(), uids.end());
         std::lock_guard lock(mutex);
         if (found != ClassRole::Unknown) state.Role = found;
         if (ok) {
             state.ClassName = link->className();
-            state.Problem.clear();
-            pause = std::chrono::milliseconds(0);
+            state.Problem = left.Known ? std::string() : UnreadableFile;
+            if (!marked)
+                state.Note = "きろくの ファイルに かきこめません。おくった けっかは この あいだ "
+                             "おぼえていて、もう いちど おくりません";
+            // A file that will not take the marks is a trouble like any other: the next
+            // batch comes after a pause.
+            pause = marked && left.Known
+                        ? std::chrono::milliseconds(0)
+                        : std::min(LongestPause, std::max(FirstPause, pause * 2));
         } else {
             state.Problem = why;
             pause = std::min(LongestPause, std::max(FirstPause, pause * 2));

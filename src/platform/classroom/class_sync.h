@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace store {
 class Recorder;
@@ -27,10 +28,15 @@ struct SyncState {
     ClassRole Role = ClassRole::Unknown;
     std::string ClassName; // empty until the server has told it
     std::string Problem;   // why the last try failed, in one line; empty after a success
+    std::string Note;      // what the sync works around, for as long as it lasts (one line)
     bool Looked = false;   // the backlog has been read at least once
     long long Unsent = 0;  // results the server does not have yet, after the last look
     std::string Oldest;    // when the oldest of them was graded (local time)
 };
+
+// Whether a CONNINFO carries a password (a password= pair, or one in a URI's user part): the
+// program refuses one on its command line, where every account of the computer can read it.
+bool holdsPassword(std::string_view conninfo);
 
 class ClassSync {
 public:

@@ -7,6 +7,7 @@
 #include "platform/store/recorder.h"
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace store {
@@ -57,15 +58,18 @@ public:
     std::string status() const override { return {}; }
 
     // On the sync thread, over a connection of its own: stored results the class server does
-    // not have yet, oldest first, with their problems; marking them sent; how many are left
-    // and when the oldest of them was graded.
-    virtual std::vector<Outgoing> unsent(int limit) = 0;
+    // not have yet, newest first (a sheet graded now goes before a long backlog), with their
+    // problems, leaving out those in `skip` (sent this run, though their marks could not be
+    // written); marking them sent; how many are left and when the oldest of them was graded.
+    using Uids = std::unordered_set<std::string>;
+    virtual std::vector<Outgoing> unsent(int limit, const Uids& skip) = 0;
     virtual bool markSent(const std::vector<std::string>& uids) = 0;
     struct Backlog {
+        bool Known = false; // false when the file could not be read
         long long Count = 0;
         std::string Oldest; // local time; empty when nothing is left
     };
-    virtual Backlog backlog() = 0;
+    virtual Backlog backlog(const Uids& skip) = 0;
     virtual void endSync() = 0; // the sync thread ends
 };
 

@@ -2,8 +2,15 @@
 // sync thread that made it. A batch is one transaction; results and problems the server
 // has already (by the ids made on the pupil's computer) are left as they are, so a batch
 // sent again after a lost answer is stored once.
+//
+// The values go to the server as a statement's parameters (libpq's, under the driver), never
+// inside its text: the text of a running statement is what any session of the same role sees
+// in pg_stat_activity, and every pupil's computer of a class logs in as the same role.
 #include "platform/classroom/class_server.h"
 #include "platform/classroom/pg/pg_conninfo.h"
+#include "platform/classroom/pg/pg_deadline.h"
+
+#include <libpq-fe.h>
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -11,6 +18,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <memory>
 
 namespace classroom {
 
@@ -23,6 +32,56 @@ QString q(const std::string& s) {
 // Rows per INSERT: a result is 13 values and a problem 7, well inside the protocol's 65535.
 constexpr int ResultsPerStatement = 200;
 constexpr int ProblemsPerStatement = 2000;
+// The longest text the server takes in a column, in characters: a name typed before names
+// had a limit goes clipped rather than holding back every result after it.
+constexpr size_t LongestText = 64;
+// The client's own bound on a statement (the server's statement_timeout is 30 s).
+constexpr std::chrono::milliseconds StatementBound{35000};
+
+std::string clipped(const std::string& text, size_t characters = LongestText) {
+    size_t at = 0, count = 0;
+    while (at < text.size() && count < characters) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        at += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        ++count;
+    }
+    return text.substr(0, std::min(at, text.size()));
+}
+
+// A statement's values, as libpq takes them: text, or SQL NULL.
+class Params {
+public:
+    void add(std::string value) { values_.push_back(std::move(value)); }
+    void add(long long value) { values_.push_back(std::to_string(value)); }
+    int size() const { return int(values_.size()); }
+    std::vector<const char*> pointers() const {
+        std::vector<const char*> out;
+        for (const std::string& v : values_)
+            out.push_back(v.c_str());
+        return out;
+    }
+
+private:
+    std::vector<std::string> values_;
+};
+
+// "($1, $2, …), (…)" for `rows` rows of `columns` values, with each value's cast.
+std::string rowsOf(size_t rows, const std::vector<const char*>& casts) {
+    std::string out;
+    int n = 0;
+    for (size_t r = 0; r < rows; ++r) {
+        out += r ? ", (" : "(";
+        for (size_t c = 0; c < casts.size(); ++c)
+            out += (c ? ", $" : "$") + std::to_string(++n) + casts[c];
+        out += ")";
+    }
+    return out;
+}
+
+struct ResultFree {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultFree>;
 
 class PgClassLink final : public ClassLink {
 public:
@@ -49,15 +108,16 @@ public:
         if (!db_.isValid()) db_ = QSqlDatabase::addDatabase("QPSQL", name_);
         db_.setConnectOptions(options.Options);
         if (!db_.open()) {
-            *why = "クラスのサーバーに つながりません: " + pgErrorLine(db_.lastError(), conninfo_);
+            *why = pgReason(db_.lastError());
             db_.close();
             return false;
         }
         QSqlQuery query(db_);
         // A server that stops answering mid-statement does not hold the sync for long.
+        PgDeadline::Scope bound(deadline_, pgHandle(db_), StatementBound);
         query.exec("SET statement_timeout = '30s'");
         if (!query.exec("SELECT id, name, teacher FROM sansu.my_class()")) {
-            *why = "クラスのサーバーが よめません: " + pgErrorLine(query.lastError(), conninfo_);
+            *why = pgReason(query.lastError(), bound.expired());
             disconnect();
             return false;
         }
@@ -82,24 +142,27 @@ public:
             *why = "クラスのサーバーに けっかを おくる けんりが ありません";
             return false;
         }
-        QSqlQuery query(db_);
-        bool ok = db_.transaction();
+        PGconn* conn = pgHandle(db_);
+        if (!conn) {
+            *why = pgTroubleText(PgTrouble::NoServer);
+            disconnect();
+            return false;
+        }
+        PgDeadline::Scope bound(deadline_, conn, StatementBound);
+        bool ok = command(conn, "BEGIN", {});
         for (size_t from = 0; ok && from < batch.size(); from += ResultsPerStatement)
-            ok =
-                sendResults(query, batch, from, std::min(batch.size(), from + ResultsPerStatement));
+            ok = sendResults(conn, batch, from, std::min(batch.size(), from + ResultsPerStatement));
         std::vector<std::pair<const Outgoing*, size_t>> problems; // result, position
         for (const Outgoing& o : batch)
             for (size_t i = 0; i < o.Of.Problems.size(); ++i)
                 problems.push_back({&o, i});
         for (size_t from = 0; ok && from < problems.size(); from += ProblemsPerStatement)
-            ok = sendProblems(query, problems, from,
+            ok = sendProblems(conn, problems, from,
                               std::min(problems.size(), from + ProblemsPerStatement));
-        if (ok && db_.commit()) return true;
-        *why = "クラスのサーバーに おくれません: " +
-               pgErrorLine(query.lastError().isValid() ? query.lastError() : db_.lastError(),
-                           conninfo_);
-        db_.rollback();
-        disconnect(); // the next try starts from a fresh connection
+        ok = ok && command(conn, "COMMIT", {});
+        if (ok) return true;
+        *why = pgReason(failedState_, failedMessage_, bound.expired());
+        disconnect(); // the next try starts from a fresh connection; the server rolls back
         return false;
     }
 
@@ -108,56 +171,71 @@ public:
     }
 
 private:
-    bool sendResults(QSqlQuery& query, const std::vector<Outgoing>& batch, size_t from, size_t to) {
-        QStringList rows;
-        for (size_t i = from; i < to; ++i)
-            rows << "(CAST(? AS uuid), ?, ?, ?, CAST(? AS timestamptz), ?, ?, ?, ?, ?, ?, ?, ?)";
-        if (!query.prepare("INSERT INTO sansu.results (id, class_id, account, name, at, drill, "
-                           "title, exercise, level, score, full_score, seconds, finished) VALUES " +
-                           rows.join(", ") + " ON CONFLICT DO NOTHING"))
-            return false;
+    // One statement with its values as parameters; on failure its SQLSTATE and message kept.
+    bool command(PGconn* conn, const std::string& sql, const Params& values) {
+        const std::vector<const char*> pointers = values.pointers();
+        Result r(PQexecParams(conn, sql.c_str(), values.size(), nullptr, pointers.data(), nullptr,
+                              nullptr, 0));
+        const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
+        const char* state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
+        failedState_ = state ? state : "";
+        failedMessage_ = r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn);
+        if (failedMessage_.empty()) failedMessage_ = PQerrorMessage(conn);
+        return false;
+    }
+
+    bool sendResults(PGconn* conn, const std::vector<Outgoing>& batch, size_t from, size_t to) {
+        Params values;
         for (size_t i = from; i < to; ++i) {
             const Outgoing& o = batch[i];
             // The local time, with this computer's offset from UTC at that moment.
             const QDateTime when = QDateTime::fromString(q(o.When), "yyyy-MM-dd HH:mm:ss");
-            query.addBindValue(q(o.Uid));
-            query.addBindValue(classId_);
-            query.addBindValue(q(o.Account));
-            query.addBindValue(q(o.Of.Name));
-            query.addBindValue(when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODate));
-            query.addBindValue(q(o.Of.Window));
-            query.addBindValue(q(o.Of.Title));
-            query.addBindValue(q(o.Of.Exercise));
-            query.addBindValue(q(o.Of.Level));
-            query.addBindValue(o.Of.Score);
-            query.addBindValue(o.Of.FullScore);
-            query.addBindValue(o.Of.Seconds);
-            query.addBindValue(o.Of.Finished);
+            values.add(o.Uid);
+            values.add(classId_);
+            values.add(clipped(o.Account));
+            values.add(clipped(o.Of.Name));
+            values.add(when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODate).toStdString());
+            values.add(o.Of.Window);
+            values.add(clipped(o.Of.Title));
+            values.add(clipped(o.Of.Exercise));
+            values.add(clipped(o.Of.Level));
+            values.add(std::max(0, o.Of.Score));
+            values.add(o.Of.FullScore);
+            values.add(std::clamp(o.Of.Seconds, 0, 86400));
+            values.add(std::string(o.Of.Finished ? "true" : "false"));
         }
-        return query.exec();
+        return command(conn,
+                       "INSERT INTO sansu.results (id, class_id, account, name, at, drill, title, "
+                       "exercise, level, score, full_score, seconds, finished) VALUES " +
+                           rowsOf(to - from, {"::uuid", "::integer", "", "", "::timestamptz", "",
+                                              "", "", "", "::integer", "::integer", "::integer",
+                                              "::boolean"}) +
+                           " ON CONFLICT DO NOTHING",
+                       values);
     }
 
-    bool sendProblems(QSqlQuery& query, const std::vector<std::pair<const Outgoing*, size_t>>& all,
+    bool sendProblems(PGconn* conn, const std::vector<std::pair<const Outgoing*, size_t>>& all,
                       size_t from, size_t to) {
-        QStringList rows;
-        for (size_t i = from; i < to; ++i)
-            rows << "(CAST(? AS uuid), ?, ?, ?, ?, ?, ?)";
-        if (!query.prepare("INSERT INTO sansu.problems (result_id, position, class_id, key, typed, "
-                           "answer, verdict) VALUES " +
-                           rows.join(", ") + " ON CONFLICT DO NOTHING"))
-            return false;
+        Params values;
         for (size_t i = from; i < to; ++i) {
             const Outgoing& o = *all[i].first;
             const learning::Problem& p = o.Of.Problems[all[i].second];
-            query.addBindValue(q(o.Uid));
-            query.addBindValue(int(all[i].second));
-            query.addBindValue(classId_);
-            query.addBindValue(q(p.Key));
-            query.addBindValue(q(p.Typed));
-            query.addBindValue(q(p.Answer));
-            query.addBindValue(int(p.Mark));
+            values.add(o.Uid);
+            values.add(static_cast<long long>(all[i].second));
+            values.add(classId_);
+            values.add(clipped(p.Key));
+            values.add(clipped(p.Typed));
+            values.add(clipped(p.Answer));
+            values.add(static_cast<long long>(p.Mark));
         }
-        return query.exec();
+        return command(conn,
+                       "INSERT INTO sansu.problems (result_id, position, class_id, key, typed, "
+                       "answer, verdict) VALUES " +
+                           rowsOf(to - from, {"::uuid", "::integer", "::integer", "", "", "",
+                                              "::smallint"}) +
+                           " ON CONFLICT DO NOTHING",
+                       values);
     }
 
     const std::string conninfo_;
@@ -166,6 +244,8 @@ private:
     ClassRole role_ = ClassRole::Unknown;
     int classId_ = 0;
     std::string className_;
+    std::string failedState_, failedMessage_;
+    PgDeadline deadline_;
 };
 
 } // namespace

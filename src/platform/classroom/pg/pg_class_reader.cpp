@@ -6,10 +6,15 @@
 // the server's indexes on (class_id, …) serve it. The session runs in this computer's time
 // zone, so the server turns times into local ones and "this week" and "today" mean the
 // teacher's week and day. Waits are bounded: connecting by the CONNINFO's connect_timeout,
-// each statement by statement_timeout, and a server found down is not asked again for a
-// while, so a window that reads a dozen things does not wait a dozen times.
+// each statement by statement_timeout and, should the server stop answering altogether, by
+// the client's own deadline; a server found down is not asked again for a while, so a window
+// that reads a dozen things does not wait a dozen times.
+//
+// What each read may hold is bounded too, whatever the pupils' role has added: a page of
+// accounts, names and titles cut to their length, at most a few names for an account.
 #include "platform/classroom/class_server.h"
 #include "platform/classroom/pg/pg_conninfo.h"
+#include "platform/classroom/pg/pg_deadline.h"
 #include "platform/store/sql_rows.h"
 #include "windows/windows.h"
 
@@ -41,6 +46,11 @@ using store::sql::TimeFormat;
 using store::sql::tryOf;
 
 constexpr int StatementTimeoutMs = 10000;
+// Names shown beside an account, the most used first.
+constexpr int NamesPerPupil = 4;
+// The client's bound: the server's own timeout first, then the client's if the server is
+// silent.
+constexpr std::chrono::milliseconds StatementBound{StatementTimeoutMs + 2000};
 // After a failed connection, reads answer nothing at once for this long before trying again.
 constexpr qint64 RetryAfterMs = 30000;
 
@@ -51,12 +61,14 @@ QString localTime(const QString& column) {
 
 // A result's columns, as an Entry reads them.
 constexpr const char* EntryColumns =
-    "SELECT to_char(at, 'YYYY-MM-DD HH24:MI:SS'), drill, title, exercise, level, score, "
-    "full_score, seconds, name, finished FROM sansu.results";
+    "SELECT to_char(at, 'YYYY-MM-DD HH24:MI:SS'), left(drill, 64), left(title, 64), "
+    "left(exercise, 64), left(level, 64), score, full_score, seconds, left(name, 64), finished "
+    "FROM sansu.results";
 // A problem with its result's time, typed name and drill.
 constexpr const char* TryColumns =
-    "SELECT to_char(r.at, 'YYYY-MM-DD HH24:MI:SS'), r.name, r.drill, p.key, p.typed, p.answer, "
-    "p.verdict, p.position FROM sansu.problems p JOIN sansu.results r ON r.id = p.result_id";
+    "SELECT to_char(r.at, 'YYYY-MM-DD HH24:MI:SS'), left(r.name, 64), left(r.drill, 64), "
+    "left(p.key, 64), left(p.typed, 64), left(p.answer, 64), p.verdict, p.position "
+    "FROM sansu.problems p JOIN sansu.results r ON r.id = p.result_id";
 
 double msOf(const QString& localWhen) {
     return double(QDateTime::fromString(localWhen, TimeFormat).toMSecsSinceEpoch());
@@ -127,6 +139,8 @@ private:
     std::function<void()> news_;
     QElapsedTimer lastTry_;
     QMetaObject::Connection listening_; // to the driver's news, while subscribed
+    QString channel_;                   // the class's news, told to its teacher only
+    PgDeadline deadline_;
 };
 
 bool PgClassReader::connect(std::string* why) {
@@ -148,11 +162,12 @@ bool PgClassReader::connect(std::string* why) {
                             : QSqlDatabase::addDatabase("QPSQL", connection_);
     conn.setConnectOptions(options.Options);
     if (!conn.open()) {
-        const std::string reason = pgErrorLine(conn.lastError(), conninfo_);
+        const std::string reason = pgReason(conn.lastError());
         conn.close();
-        return failed("クラスのサーバーに つながりません: " + reason);
+        return failed(reason);
     }
     QSqlQuery query(conn);
+    PgDeadline::Scope bound(deadline_, pgHandle(conn), StatementBound);
     // The session in this computer's zone (by name, or by its offset where the server does not
     // know the name), each statement bounded in time.
     const QTimeZone zone = QTimeZone::systemTimeZone();
@@ -167,10 +182,10 @@ bool PgClassReader::connect(std::string* why) {
                                .arg(std::abs(offset) % 3600 / 60, 2, 10, QChar('0')));
     }
     if (!zoned || !query.exec("SET statement_timeout = " + QString::number(StatementTimeoutMs)) ||
-        !query.exec("SELECT id, name, teacher FROM sansu.my_class()")) {
-        const std::string reason = pgErrorLine(query.lastError(), conninfo_);
+        !query.exec("SELECT id, name, teacher, channel FROM sansu.my_class()")) {
+        const std::string reason = pgReason(query.lastError(), bound.expired());
         close();
-        return failed("クラスのサーバーが こたえません: " + reason);
+        return failed(reason);
     }
     if (!query.next()) {
         role_ = ClassRole::Neither;
@@ -180,6 +195,7 @@ bool PgClassReader::connect(std::string* why) {
     classId_ = query.value(0).toInt();
     className_ = s(query.value(1).toString());
     role_ = query.value(2).toBool() ? ClassRole::Teacher : ClassRole::Pupils;
+    channel_ = query.value(3).toString();
     if (role_ != ClassRole::Teacher)
         return failed("クラスのサーバーの この ユーザーは せいとの コンピューター ようです"
                       "（クラスを よめません）");
@@ -204,8 +220,10 @@ bool PgClassReader::ready() {
 void PgClassReader::listen() {
     if (listening_) return;
     QSqlDriver* driver = db().driver();
-    const QString channel = "sansu_class_" + QString::number(classId_);
-    if (!driver || !driver->subscribeToNotification(channel)) {
+    // The class's channel is a name only its teacher learns: news can be neither read nor
+    // forged by a pupil of this class or any other.
+    const QString channel = channel_;
+    if (!driver || channel.isEmpty() || !driver->subscribeToNotification(channel)) {
         status_ = "クラスのサーバーの しらせが うけられません";
         return;
     }
@@ -218,20 +236,26 @@ void PgClassReader::listen() {
 
 bool PgClassReader::run(QSqlQuery& query, const QString& sql, const QVariantList& values) {
     query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    for (const QVariant& v : values)
-        query.addBindValue(v);
-    ok = ok && query.exec();
+    bool ok = false, late = false;
+    {
+        // Preparing is a round trip to the server too.
+        PgDeadline::Scope bound(deadline_, pgHandle(db()), StatementBound);
+        ok = query.prepare(sql);
+        for (const QVariant& v : values)
+            query.addBindValue(v);
+        ok = ok && query.exec();
+        late = bound.expired();
+    }
     if (ok) {
         status_.clear();
         return true;
     }
     const QSqlError e = query.lastError();
-    status_ = "クラスのサーバーから よめません: " + pgErrorLine(e, conninfo_);
+    status_ = pgReason(e, late);
     // A lost connection (no state from the server, or a connection exception or shutdown):
     // closed, so that the next read after a while connects again.
     const QString code = e.nativeErrorCode();
-    if (code.isEmpty() || code.startsWith("08") || code.startsWith("57P")) {
+    if (late || code.isEmpty() || code.startsWith("08") || code.startsWith("57P")) {
         query.finish();
         close();
         lastTry_.start();
@@ -276,7 +300,8 @@ std::vector<Drill> PgClassReader::drills() {
     if (!ready()) return out;
     QSqlQuery query(db());
     // Each drill under the title it was last played with.
-    if (!run(query, "SELECT DISTINCT ON (drill) drill, title FROM sansu.results WHERE class_id = " +
+    if (!run(query, "SELECT DISTINCT ON (drill) left(drill, 64), left(title, 64) FROM sansu.results "
+                        "WHERE class_id = " +
                         QString::number(classId_) + " ORDER BY drill, at DESC"))
         return out;
     while (query.next())
@@ -385,9 +410,10 @@ std::vector<Fact> PgClassReader::facts(const Filter& f, Period p) {
         whereOf(f, values, "r", p) + " AND p.class_id = " + QString::number(classId_);
     QSqlQuery query(db());
     if (!run(query,
-             "SELECT r.drill, p.key, count(*), count(*) FILTER (WHERE p.verdict <> 0) "
+             "SELECT left(r.drill, 64), left(p.key, 64), count(*), "
+             "count(*) FILTER (WHERE p.verdict <> 0) "
              "FROM sansu.problems p JOIN sansu.results r ON r.id = p.result_id" +
-                 where + " GROUP BY r.drill, p.key",
+                 where + " GROUP BY 1, 2",
              values))
         return out;
     while (query.next())
@@ -489,10 +515,13 @@ Board PgClassReader::board() {
             for (const auto& [score, full] : lastSheets[account + '\n' + cell.Window])
                 cell.Last.push_back({score, full});
 
-    // The names typed under each account, the most used first.
+    // The names typed under each account, the most used first, a few at most.
     QSqlQuery names(db());
-    if (!run(names, "SELECT account, name FROM sansu.results WHERE class_id = " + klass +
-                        " GROUP BY account, name ORDER BY account, count(*) DESC, max(at) DESC"))
+    if (!run(names, "SELECT account, name FROM (SELECT account, left(name, 64) AS name, "
+                    "row_number() OVER (PARTITION BY account ORDER BY count(*) DESC, max(at) DESC) "
+                    "AS n FROM sansu.results WHERE class_id = " +
+                        klass + " GROUP BY account, left(name, 64)) t WHERE n <= " +
+                        QString::number(NamesPerPupil) + " ORDER BY account, n"))
         return out;
     while (names.next()) {
         auto it = rows.find(s(names.value(0).toString()));

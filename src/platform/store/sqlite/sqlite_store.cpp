@@ -140,9 +140,9 @@ public:
     std::vector<Try> problems(const Filter& f) override;
     long long erase(const Filter& f) override;
 
-    std::vector<Outgoing> unsent(int limit) override;
+    std::vector<Outgoing> unsent(int limit, const Uids& skip) override;
     bool markSent(const std::vector<std::string>& uids) override;
-    Backlog backlog() override;
+    Backlog backlog(const Uids& skip) override;
     void endSync() override;
 
 private:
@@ -703,20 +703,22 @@ long long SqliteStore::erase(const Filter& f) {
 
 // ---- The class server's sync
 
-std::vector<Outgoing> SqliteStore::unsent(int limit) {
+std::vector<Outgoing> SqliteStore::unsent(int limit, const Uids& skip) {
     std::vector<Outgoing> out;
     QSqlDatabase db = connection(syncConnection_, syncGeneration_);
     if (!db.isOpen()) return out;
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    // Those to skip are passed over as the rows come, however many they are.
     if (!run(query,
              "SELECT id, uid, account, at, window, title, exercise, level, score, full_score, "
-             "seconds, name, finished FROM results WHERE sent = 0 ORDER BY id LIMIT ?",
-             {limit}))
+             "seconds, name, finished FROM results WHERE sent = 0 ORDER BY id DESC LIMIT ?",
+             {qlonglong(limit) + qlonglong(skip.size())}))
         return out;
     std::vector<long long> ids;
     const std::string& here = place_.Account;
-    while (query.next()) {
+    while (int(ids.size()) < limit && query.next()) {
+        if (skip.count(s(query.value(1).toString()))) continue;
         ids.push_back(query.value(0).toLongLong());
         const Entry e = sql::entryFrom(query, 3);
         Outgoing o{.Uid = s(query.value(1).toString()),
@@ -735,7 +737,7 @@ std::vector<Outgoing> SqliteStore::unsent(int limit) {
              "SELECT result_id, key, typed, answer, verdict FROM problems WHERE result_id IN (" +
                  marks(ids.size()) +
                  ") AND result_id NOT IN (SELECT id FROM results WHERE blank = 1) "
-                 "ORDER BY result_id, position",
+                 "ORDER BY result_id DESC, position",
              values))
         return {};
     size_t at = 0;
@@ -754,8 +756,8 @@ std::vector<Outgoing> SqliteStore::unsent(int limit) {
 
 bool SqliteStore::markSent(const std::vector<std::string>& uids) {
     QSqlDatabase db = connection(syncConnection_, syncGeneration_);
-    if (!db.isOpen()) return false;
     if (uids.empty()) return true;
+    if (!db.isOpen()) return false;
     QVariantList values;
     for (const std::string& uid : uids)
         values << q(uid);
@@ -764,13 +766,26 @@ bool SqliteStore::markSent(const std::vector<std::string>& uids) {
                values);
 }
 
-Store::Backlog SqliteStore::backlog() {
+Store::Backlog SqliteStore::backlog(const Uids& skip) {
     QSqlDatabase db = connection(syncConnection_, syncGeneration_);
     QSqlQuery query(db);
-    if (!db.isOpen() || !run(query, "SELECT count(*), min(at) FROM results WHERE sent = 0") ||
-        !query.next())
-        return {};
-    return {query.value(0).toLongLong(), s(query.value(1).toString())};
+    query.setForwardOnly(true);
+    if (skip.empty()) {
+        if (!db.isOpen() || !run(query, "SELECT count(*), min(at) FROM results WHERE sent = 0") ||
+            !query.next())
+            return {};
+        return {true, query.value(0).toLongLong(), s(query.value(1).toString())};
+    }
+    // Some were sent this run without their marks: counted here, row by row.
+    if (!db.isOpen() || !run(query, "SELECT uid, at FROM results WHERE sent = 0")) return {};
+    Backlog left{.Known = true};
+    while (query.next()) {
+        if (skip.count(s(query.value(0).toString()))) continue;
+        ++left.Count;
+        const std::string at = s(query.value(1).toString());
+        if (left.Oldest.empty() || at < left.Oldest) left.Oldest = at;
+    }
+    return left;
 }
 
 void SqliteStore::endSync() {

@@ -1,0 +1,137 @@
+#include "platform/classroom/class_watch.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QObject>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <mutex>
+
+namespace classroom {
+
+// What the event thread and the watch's thread share; it outlives whichever ends last.
+struct ClassWatch::Shared {
+    Open open;
+    std::mutex mutex;
+    std::function<void(Reading)> done; // cleared when the watch closes
+    std::atomic<bool> asked{false};    // a read asked for and not come back
+    std::atomic<int> reads{0};
+    QThread* thread = nullptr;
+    QObject* worker = nullptr; // lives on the thread
+};
+
+namespace {
+
+// On the watch's thread: its reader, and when to read next.
+class Worker : public QObject {
+public:
+    explicit Worker(std::shared_ptr<ClassWatch::Shared> shared) : shared_(std::move(shared)) {
+        soon_.setSingleShot(true);
+        QObject::connect(&soon_, &QTimer::timeout, this, [this] { readNow(); });
+    }
+
+    void readNow() {
+        soon_.stop();
+        if (!reader_) {
+            reader_ = shared_->open ? shared_->open() : nullptr;
+            // News come on this thread, from the reader's connection.
+            if (reader_) reader_->onNews([this] { news(); });
+        }
+        ClassWatch::Reading reading;
+        if (reader_) {
+            reading.Board = reader_->board();
+            reading.Problem = reader_->status();
+        } else {
+            reading.Problem = "クラスのサーバーに つかう しくみが よみこめません";
+        }
+        last_.start();
+        ++shared_->reads;
+        hand(std::move(reading));
+    }
+
+    void news() {
+        if (soon_.isActive()) return;
+        const qint64 since = last_.isValid() ? last_.elapsed() : ClassWatch::NewsPauseMs;
+        soon_.start(int(std::max<qint64>(0, ClassWatch::NewsPauseMs - since)));
+    }
+
+    void end() {
+        soon_.stop();
+        reader_.reset(); // its connection belongs to this thread
+    }
+
+private:
+    void hand(ClassWatch::Reading reading) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [shared = shared_, reading = std::move(reading)]() mutable {
+                std::function<void(ClassWatch::Reading)> done;
+                {
+                    std::lock_guard lock(shared->mutex);
+                    done = shared->done;
+                }
+                shared->asked = false;
+                if (done) done(std::move(reading));
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::shared_ptr<ClassWatch::Shared> shared_;
+    std::unique_ptr<ClassReader> reader_;
+    QTimer soon_{this}; // a child: it moves to the watch's thread with the worker
+    QElapsedTimer last_;
+};
+
+} // namespace
+
+ClassWatch::ClassWatch(Open open, std::function<void(Reading)> done)
+    : shared_(std::make_shared<Shared>()) {
+    shared_->open = std::move(open);
+    shared_->done = std::move(done);
+    shared_->thread = new QThread;
+    auto* worker = new Worker(shared_);
+    worker->moveToThread(shared_->thread);
+    shared_->worker = worker;
+    QObject::connect(shared_->thread, &QThread::finished, worker, [worker] {
+        worker->end();
+        delete worker;
+    }, Qt::DirectConnection);
+    shared_->thread->start();
+}
+
+ClassWatch::~ClassWatch() {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->done = nullptr;
+    }
+    QThread* thread = shared_->thread;
+    thread->quit();
+    // A read still waiting on a silent server is not waited for: the thread ends when the
+    // reader's deadline cuts it off, and then goes.
+    if (thread->wait(200)) {
+        delete thread;
+    } else {
+        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        if (thread->isFinished()) thread->deleteLater(); // ended just now
+    }
+}
+
+void ClassWatch::read() {
+    shared_->asked = true;
+    QMetaObject::invokeMethod(
+        shared_->worker, [worker = static_cast<Worker*>(shared_->worker)] { worker->readNow(); },
+        Qt::QueuedConnection);
+}
+
+bool ClassWatch::reading() const {
+    return shared_->asked;
+}
+
+int ClassWatch::reads() const {
+    return shared_->reads;
+}
+
+} // namespace classroom
