@@ -47,13 +47,13 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::thread thread_;
     pg_cancel* cancel_ = nullptr; // made on the statement's thread, used or freed here
     int socket_ = -1;
     bool armed_ = false;
     std::chrono::steady_clock::time_point until_;
     bool fired_ = false;
     bool quit_ = false;
+    std::thread thread_; // last: it starts once every member above is made
 };
 
 } // namespace classroom
