@@ -21,26 +21,6 @@
 #include <algorithm>
 #include <memory>
 
-namespace windows {
-
-const std::string_view Splash = "frmSplash";
-const std::string_view Menu = "Form1";
-const std::string_view FigureDrill = "Form2";
-const std::string_view TimesTable = "Form3";
-const std::string_view Addition = "Form4";
-const std::string_view Subtraction = "Form5";
-const std::string_view Elevator = "Form6";
-const std::string_view HundredCells = "Form7";
-const std::string_view HundredTimesTable = "Form8";
-const std::string_view Clock = "Form9";
-const std::string_view WordProblems = "Form10";
-const std::string_view DoublingHalving = "Form11";
-const std::string_view Guide = "Form12";
-const std::string_view Record = "frmRecord";
-const std::string_view Class = "frmClass";
-
-} // namespace windows
-
 namespace shell {
 
 namespace {
@@ -59,30 +39,40 @@ std::unique_ptr<forms::Form> classWindow(forms::Application& app) {
     return forms::formFromModule(app, RecordViewModule, "sansu_make_class_window");
 }
 
-// Every window of the program: its name, how it is made, and what its results hold.
+// Every window of the program: its name, how it is made, and what its results hold. The
+// names are written here and nowhere else: windows/windows.h's constants are read from
+// these rows.
 struct Entry {
-    const std::string_view& Name;
+    std::string_view Name;
     Make Made;
     windows::Facts Holds = windows::Facts::None;
 };
 using windows::Facts;
-const Entry Registry[] = {
-    {windows::Splash, make<frmSplash>},
-    {windows::Menu, make<Form1>},
-    {windows::FigureDrill, make<drills::Form2>, Facts::TimesTable},
-    {windows::TimesTable, make<drills::Form3>, Facts::TimesTable},
-    {windows::Addition, make<drills::Form4>, Facts::Arithmetic},
-    {windows::Subtraction, make<drills::Form5>, Facts::Arithmetic},
-    {windows::Elevator, make<drills::Form6>, Facts::Arithmetic},
-    {windows::HundredCells, make<drills::Form7>, Facts::Arithmetic},
-    {windows::HundredTimesTable, make<drills::Form8>, Facts::TimesTable},
-    {windows::Clock, make<drills::Form9>, Facts::None},
-    {windows::WordProblems, make<drills::Form10>, Facts::None},
-    {windows::DoublingHalving, make<drills::Form11>, Facts::Arithmetic},
-    {windows::Guide, make<Form12>},
-    {windows::Record, recordWindow},
-    {windows::Class, classWindow},
+constexpr Entry Registry[] = {
+    {"frmSplash", make<frmSplash>},
+    {"Form1", make<Form1>},
+    {"Form2", make<drills::Form2>, Facts::TimesTable},
+    {"Form3", make<drills::Form3>, Facts::TimesTable},
+    {"Form4", make<drills::Form4>, Facts::Arithmetic},
+    {"Form5", make<drills::Form5>, Facts::Arithmetic},
+    {"Form6", make<drills::Form6>, Facts::Arithmetic},
+    {"Form7", make<drills::Form7>, Facts::Arithmetic},
+    {"Form8", make<drills::Form8>, Facts::TimesTable},
+    {"Form9", make<drills::Form9>, Facts::None},
+    {"Form10", make<drills::Form10>, Facts::None},
+    {"Form11", make<drills::Form11>, Facts::Arithmetic},
+    {"Form12", make<Form12>},
+    {"frmRecord", recordWindow},
+    {"frmClass", classWindow},
 };
+
+// The name of the window a factory makes, at compile time: a factory with no row does not
+// compile.
+template <Make M> constexpr std::string_view registered = [] {
+    for (const Entry& e : Registry)
+        if (e.Made == M) return e.Name;
+    throw "a window without a row in the registry";
+}();
 
 const Entry* find(std::string_view name) {
     const auto it = std::find_if(std::begin(Registry), std::end(Registry),
@@ -91,6 +81,32 @@ const Entry* find(std::string_view name) {
 }
 
 } // namespace
+
+} // namespace shell
+
+namespace windows {
+
+using shell::make;
+using shell::registered;
+const std::string_view Splash = registered<make<shell::frmSplash>>;
+const std::string_view Menu = registered<make<shell::Form1>>;
+const std::string_view FigureDrill = registered<make<drills::Form2>>;
+const std::string_view TimesTable = registered<make<drills::Form3>>;
+const std::string_view Addition = registered<make<drills::Form4>>;
+const std::string_view Subtraction = registered<make<drills::Form5>>;
+const std::string_view Elevator = registered<make<drills::Form6>>;
+const std::string_view HundredCells = registered<make<drills::Form7>>;
+const std::string_view HundredTimesTable = registered<make<drills::Form8>>;
+const std::string_view Clock = registered<make<drills::Form9>>;
+const std::string_view WordProblems = registered<make<drills::Form10>>;
+const std::string_view DoublingHalving = registered<make<drills::Form11>>;
+const std::string_view Guide = registered<make<shell::Form12>>;
+const std::string_view Record = registered<shell::recordWindow>;
+const std::string_view Class = registered<shell::classWindow>;
+
+} // namespace windows
+
+namespace shell {
 
 void registerWindows(forms::Application& app) {
     for (const Entry& e : Registry)

@@ -17,27 +17,11 @@
 #include <string>
 
 using servertest::PgCluster;
+using servertest::sheet;
 
 namespace {
 
 constexpr auto Settle = std::chrono::seconds(20);
-
-// A sheet of `problems` problems, the first right and the rest wrong.
-learning::Result sheet(int score, std::string name = "はなこ", int problems = 3) {
-    learning::Result r{.Window = "Form4",
-                       .Title = "たしざん",
-                       .Level = "ﾚﾍﾞﾙ１",
-                       .Score = score,
-                       .FullScore = 100,
-                       .Seconds = 40,
-                       .Name = std::move(name)};
-    for (int i = 0; i < problems; ++i)
-        r.Problems.push_back({std::to_string(i + 10) + "+" + std::to_string(i),
-                              i == 0 ? std::to_string(2 * i + 10) : "99",
-                              std::to_string(2 * i + 10),
-                              i == 0 ? learning::Verdict::Right : learning::Verdict::Wrong});
-    return r;
-}
 
 class ClassSync : public ::testing::Test {
 protected:

@@ -24,24 +24,11 @@
 #include <unistd.h>
 
 using servertest::PgCluster;
+using servertest::sheet;
 
 namespace {
 
 constexpr auto Settle = std::chrono::seconds(30);
-
-learning::Result sheet(int score, std::string name, int problems = 3) {
-    learning::Result r{.Window = "Form4",
-                       .Title = "たしざん",
-                       .Level = "ﾚﾍﾞﾙ１",
-                       .Score = score,
-                       .FullScore = 100,
-                       .Seconds = 40,
-                       .Name = std::move(name)};
-    for (int i = 0; i < problems; ++i)
-        r.Problems.push_back({std::to_string(i) + "+1", "ひみつの こたえ", std::to_string(i + 1),
-                              learning::Verdict::Wrong});
-    return r;
-}
 
 // Every message the program logs, kept for the test to read.
 class Log {

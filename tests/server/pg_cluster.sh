@@ -63,6 +63,25 @@ start)
     "${as_postgres[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
         -o "-k $dir -p $port $listen $settings" start >/dev/null ||
         { cat "$dir/server.log" >&2; exit 1; }
+    # The cluster goes with the test that started it, however that test ends: a test that
+    # crashes or is killed runs no clean-up of its own, and a server left running would
+    # outlive it on a machine that goes on to other work. A watcher of its own session waits
+    # for the test (this script's parent) to end, lets the server go on should it have been
+    # stopped with SIGSTOP, stops it, and removes the folder if the test could not.
+    owner=$PPID
+    setsid bash -c '
+        owner=$1 dir=$2
+        shift 2
+        while kill -0 "$owner" 2>/dev/null && [ -e "$dir/data/postmaster.pid" ]; do sleep 1; done
+        kill -0 "$owner" 2>/dev/null && exit 0 # stopped by the test itself
+        if [ -e "$dir/data/postmaster.pid" ]; then
+            pid=$(head -n 1 "$dir/data/postmaster.pid")
+            pkill -CONT -P "$pid" 2>/dev/null
+            kill -CONT "$pid" 2>/dev/null
+            "$@" -D "$dir/data" -m immediate stop
+        fi
+        rm -rf "$dir"
+    ' _ "$owner" "$dir" "${as_postgres[@]}" "$bin/pg_ctl" </dev/null >/dev/null 2>&1 &
     echo "host=$dir port=$port dbname=postgres user=postgres"
     ;;
 stop)

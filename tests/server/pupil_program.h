@@ -3,14 +3,33 @@
 // about it. For the class server's tests and benchmarks.
 #pragma once
 
+#include "learning/results.h"
 #include "platform/classroom/class_sync.h"
 #include "platform/store/recorder.h"
 #include "recordview/record_text.h"
+#include "windows/windows.h"
 
 #include <chrono>
 #include <string>
 
 namespace servertest {
+
+// A sheet of たしざん with `problems` problems, the first right and the rest wrong.
+inline learning::Result sheet(int score, std::string name = "はなこ", int problems = 3) {
+    learning::Result r{.Window = std::string(windows::Addition),
+                       .Title = "たしざん",
+                       .Level = "ﾚﾍﾞﾙ１",
+                       .Score = score,
+                       .FullScore = 100,
+                       .Seconds = 40,
+                       .Name = std::move(name)};
+    for (int i = 0; i < problems; ++i)
+        r.Problems.push_back({std::to_string(i + 10) + "+" + std::to_string(i),
+                              i == 0 ? std::to_string(2 * i + 10) : "99",
+                              std::to_string(2 * i + 10),
+                              i == 0 ? learning::Verdict::Right : learning::Verdict::Wrong});
+    return r;
+}
 
 class PupilProgram {
 public:

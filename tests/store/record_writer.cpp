@@ -7,6 +7,7 @@
 #include "platform/classroom/class_sync.h"
 #include "platform/store/recorder.h"
 #include "recordview/record_text.h"
+#include "windows/windows.h"
 
 #include <QCoreApplication>
 
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     sync.start();
     for (long long i = 0; count == 0 || i < count; ++i) {
         if (count < 0) break;
-        store.add({.Window = "Form4",
+        store.add({.Window = std::string(windows::Addition),
                    .Title = tag,
                    .Exercise = std::to_string(i),
                    .Level = "ﾚﾍﾞﾙ１",
