@@ -76,10 +76,12 @@ std::string CellText(const learning::BoardCell& c) {
 std::string PupilText(const learning::BoardRow& r) {
     std::string names;
     for (const std::string& n : r.Names) {
-        if (n.empty()) continue;
-        names += (names.empty() ? "" : "・") + n;
+        const std::string shown = shownName(n);
+        if (n.empty() || shown == NoName) continue;
+        names += (names.empty() ? "" : "・") + shown;
     }
-    return names.empty() ? r.Account : r.Account + "（" + names + "）";
+    const std::string account = shownName(r.Account);
+    return names.empty() ? account : account + "（" + names + "）";
 }
 
 std::string StuckText(const learning::BoardRow& r, const std::vector<learning::Drill>& drills) {

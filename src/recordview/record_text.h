@@ -33,6 +33,13 @@ inline constexpr const char* CsvHeader =
 inline constexpr const char* ProblemCsvHeader =
     "ひづけ,ウィンドウ,なまえ,ばんごう,しき,こたえ,せいかい,けっか";
 
+// A typed name as the windows show it, on one line: control characters gone (a line break as
+// a blank), direction marks and zero-width characters removed (a joiner kept between two
+// emoji), so "\u202Eうろた" cannot pass for "たろう"; "（なまえなし）" when nothing is left.
+// The stored text is unchanged.
+std::string shownName(const std::string& typed);
+inline constexpr const char* NoName = "（なまえなし）";
+
 // A stored time as the record window and its lines say it: "2026-12-13 14:05:09" as
 // "12/13 14:05".
 std::string shortTime(const std::string& when);

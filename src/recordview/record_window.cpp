@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* Everyone = "みんな";
 constexpr const char* EveryDrill = "ぜんぶ";
-constexpr const char* NoName = "（なまえなし）";
 
 ButtonProps button(std::string caption, int left, int width = 1095, bool visible = true) {
     return {.Caption = std::move(caption),
@@ -36,7 +35,7 @@ std::string ListLine(const learning::Entry& e) {
     if (!r.Exercise.empty()) line += "  " + r.Exercise;
     if (!r.Level.empty()) line += "  " + r.Level;
     line += "  " + std::to_string(r.Score) + "／" + std::to_string(r.FullScore) + "てん  " +
-            std::to_string(r.Seconds) + "びょう  " + (r.Name.empty() ? NoName : r.Name);
+            std::to_string(r.Seconds) + "びょう  " + shownName(r.Name);
     if (!r.Finished) line += "  （とちゅうまで）";
     return line;
 }
@@ -180,7 +179,7 @@ void frmRecord::FillChoosers() {
     nameChooser.addItem(Everyone);
     int who = 0;
     for (size_t i = 0; i < names_.size(); ++i) {
-        nameChooser.addItem(names_[i].empty() ? NoName : names_[i]);
+        nameChooser.addItem(shownName(names_[i]));
         if (before.Who == learning::Filter::Names::One && names_[i] == before.Name)
             who = int(i) + 1;
     }
@@ -214,9 +213,7 @@ void frmRecord::ShowResults() {
     bool daily = false;
     for (const auto& [name, s] : children) {
         daily = daily || s.DailyMeans;
-        const std::string shown = children.size() == 1 ? std::string()
-                                  : name.empty()       ? std::string(NoName)
-                                                       : name;
+        const std::string shown = children.size() == 1 ? std::string() : shownName(name);
         ChartLine score{shown, {}}, time{shown, {}};
         for (const learning::Point& p : s.Points) {
             score.Points.push_back({p.When, p.Percent});

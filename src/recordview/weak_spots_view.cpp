@@ -17,7 +17,6 @@ using learning::Table;
 
 namespace {
 
-constexpr const char* NoName = "（なまえなし）";
 constexpr const char* TimesTableTitle = "九九";
 
 // The table: cells of one hue, from light (rarely missed) to dark (mostly missed), so it reads
@@ -54,7 +53,7 @@ std::string typedText(const learning::Problem& p) {
 // A line of a cell's tries: when, who, the problem, what was typed, right or not.
 std::string tryLine(const learning::Try& t, bool withName) {
     std::string line = shortTime(t.When) + "  ";
-    if (withName) line += (t.Name.empty() ? std::string(NoName) : t.Name) + "  ";
+    if (withName) line += shownName(t.Name) + "  ";
     line += t.Of.Key + "  " + typedText(t.Of) + "  ";
     line += t.Of.Mark == learning::Verdict::Right ? "○" : "×（こたえ " + t.Of.Answer + "）";
     return line;
@@ -320,9 +319,8 @@ std::optional<forms::Document> WeakSpotsView::practiceSheet() {
     });
     const std::vector<learning::SheetProblem> sheet = learning::choosePractice(facts_, last, kind);
     if (sheet.empty()) return std::nullopt;
-    const std::string who = shown.Who == learning::Filter::Names::One
-                                ? (shown.Name.empty() ? std::string(NoName) : shown.Name)
-                                : std::string();
+    const std::string who =
+        shown.Who == learning::Filter::Names::One ? shownName(shown.Name) : std::string();
     return recordview::practiceSheet(practiceTitle(), who, sheet);
 }
 

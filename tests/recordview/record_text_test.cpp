@@ -28,6 +28,31 @@ TEST(CsvText, AFormulaIsWrittenAsTextAndANumberStaysANumber) {
         EXPECT_EQ(recordview::csvText(cell), written) << cell;
 }
 
+// A name shows on one line as what it is: no control character, no direction mark that turns
+// "うろた" into "たろう" on the screen, no zero-width space hiding inside; emoji families whole.
+TEST(ShownName, ControlsDirectionMarksAndZeroWidthCharactersDoNotShow) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"はなこ", "はなこ"},
+        {"\u202Eうろた", "うろた"},
+        {"\u2067たろう\u2069", "たろう"},
+        {"た\u200Bろう", "たろう"},
+        {"\uFEFFじろう\u200E", "じろう"},
+        {"はな\nこ", "はな こ"},
+        {"はな\r\n\tこ", "はな こ"},
+        {"\x01\x07\x1b\x7fけん", "けん"},
+        {"\xC2\x85さくら", "さくら"},                  // C1 control, next line
+        {"やまだ　はなこ", "やまだ　はなこ"},          // an ideographic blank stays
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467", // one family picture
+         "\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+        {"a\u200Db", "ab"},
+        {"\xFF\xFEx", "\uFFFD\uFFFDx"}, // broken bytes show as such
+        {"", "（なまえなし）"},
+        {"\u202E\u200B", "（なまえなし）"},
+    };
+    for (const auto& [typed, shown] : cases)
+        EXPECT_EQ(recordview::shownName(typed), shown) << typed;
+}
+
 class RecordCsv : public RecordFixture {};
 
 TEST_F(RecordCsv, ANameLikeAFormulaReachesTheFileAsTextInAFolderMadeForIt) {
