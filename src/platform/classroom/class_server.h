@@ -6,9 +6,10 @@
 // - ClassLink, on the sync thread (ClassSync) of a pupil's computer: sends the results this
 //   computer has and the server has not, each with the id made for it here, so that a batch
 //   sent twice is stored once.
-// - ClassReader, on the event thread of a teacher's computer: reads the class for the
-//   record window (the same reads as this computer's record, by account) and the class
-//   view's table, and tells the view when a pupil's result arrives (LISTEN/NOTIFY).
+// - ClassReader, on a teacher's computer, used on the thread that made it: the event thread
+//   for the record window (the same reads as this computer's record, by account), the class
+//   watch's own thread (ClassWatch) for the class view's table; it tells of each pupil's
+//   result as it arrives (LISTEN/NOTIFY).
 //
 // Neither stores, prints nor logs the CONNINFO: it may hold a password.
 #pragma once
@@ -49,7 +50,7 @@ public:
     virtual void disconnect() = 0;
 };
 
-// The teacher's side, on the event thread. Its reads (as Source's) take Filter::Name as an
+// The teacher's side, on the thread that made it. Its reads (as Source's) take Filter::Name as an
 // account and hand each Entry the typed name; erasing is not allowed (returns -1).
 class ClassReader : public learning::Source {
 public:
@@ -58,7 +59,7 @@ public:
     virtual ClassRole role() const = 0;
     // The class view's table, its rules settled (learning/class_board.h).
     virtual learning::Board board() = 0;
-    // Called on the event thread when results of the class arrive; nothing when it is empty.
+    // Called on the reader's thread when results of the class arrive; nothing when it is empty.
     virtual void onNews(std::function<void()> news) = 0;
 };
 

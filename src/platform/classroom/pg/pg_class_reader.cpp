@@ -1,6 +1,7 @@
 // The teacher's side of the class server, in the classroom module: the class's results read
-// over Qt's PostgreSQL driver on the event thread, for the class view and the record window.
-// It only reads; the class board's rules are learning::settle's.
+// over Qt's PostgreSQL driver on the thread that made the reader (the class watch's for the
+// class view, the event thread for the record window). It only reads; the class board's rules
+// are learning::settle's.
 //
 // Every statement names the class's id itself (besides the server's row-level security), so
 // the server's indexes on (class_id, …) serve it. The session runs in this computer's time
@@ -81,7 +82,7 @@ bool byWindow(const std::string& a, const std::string& b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
-// One teacher's class, over a connection of its own on the event thread. It reads and
+// One teacher's class, over a connection of its own on its thread. It reads and
 // listens; it writes nothing, keeps no rows between reads, and never shows its CONNINFO.
 class PgClassReader final : public ClassReader {
 public:
