@@ -19,7 +19,9 @@
 #include "windows/windows.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <tuple>
 
 namespace shell {
 
@@ -27,52 +29,67 @@ namespace {
 
 using Make = std::unique_ptr<forms::Form> (*)(forms::Application&);
 
-template <class W> std::unique_ptr<forms::Form> make(forms::Application& app) {
-    return std::make_unique<W>(app);
-}
 // The record windows come from their module, loaded when one is first shown.
 constexpr const char* RecordViewModule = "recordview";
-std::unique_ptr<forms::Form> recordWindow(forms::Application& app) {
-    return forms::formFromModule(app, RecordViewModule, "sansu_make_record_window");
+struct RecordWindow {
+    static std::unique_ptr<forms::Form> fromModule(forms::Application& app) {
+        return forms::formFromModule(app, RecordViewModule, "sansu_make_record_window");
+    }
+};
+struct ClassWindow {
+    static std::unique_ptr<forms::Form> fromModule(forms::Application& app) {
+        return forms::formFromModule(app, RecordViewModule, "sansu_make_class_window");
+    }
+};
+
+template <class W> std::unique_ptr<forms::Form> make(forms::Application& app) {
+    if constexpr (requires { W::fromModule(app); })
+        return W::fromModule(app);
+    else
+        return std::make_unique<W>(app);
 }
-std::unique_ptr<forms::Form> classWindow(forms::Application& app) {
-    return forms::formFromModule(app, RecordViewModule, "sansu_make_class_window");
-}
+
+// A window's row: the window, its name, and what its results hold.
+template <class W> struct Row {
+    using Window = W;
+    std::string_view Name;
+    windows::Facts Holds = windows::Facts::None;
+};
 
 // Every window of the program: its name, how it is made, and what its results hold. The
 // names are written here and nowhere else: windows/windows.h's constants are read from
-// these rows.
+// these rows, by the window (a window without a row does not compile).
+using windows::Facts;
+constexpr std::tuple Rows{
+    Row<frmSplash>{"frmSplash"},
+    Row<Form1>{"Form1"},
+    Row<drills::Form2>{"Form2", Facts::TimesTable},
+    Row<drills::Form3>{"Form3", Facts::TimesTable},
+    Row<drills::Form4>{"Form4", Facts::Arithmetic},
+    Row<drills::Form5>{"Form5", Facts::Arithmetic},
+    Row<drills::Form6>{"Form6", Facts::Arithmetic},
+    Row<drills::Form7>{"Form7", Facts::Arithmetic},
+    Row<drills::Form8>{"Form8", Facts::TimesTable},
+    Row<drills::Form9>{"Form9", Facts::None},
+    Row<drills::Form10>{"Form10", Facts::None},
+    Row<drills::Form11>{"Form11", Facts::Arithmetic},
+    Row<Form12>{"Form12"},
+    Row<RecordWindow>{"frmRecord"},
+    Row<ClassWindow>{"frmClass"},
+};
+template <class W> constexpr std::string_view registered = std::get<Row<W>>(Rows).Name;
+
+// The rows as one table, for lookups by name.
 struct Entry {
     std::string_view Name;
     Make Made;
-    windows::Facts Holds = windows::Facts::None;
+    Facts Holds;
 };
-using windows::Facts;
-constexpr Entry Registry[] = {
-    {"frmSplash", make<frmSplash>},
-    {"Form1", make<Form1>},
-    {"Form2", make<drills::Form2>, Facts::TimesTable},
-    {"Form3", make<drills::Form3>, Facts::TimesTable},
-    {"Form4", make<drills::Form4>, Facts::Arithmetic},
-    {"Form5", make<drills::Form5>, Facts::Arithmetic},
-    {"Form6", make<drills::Form6>, Facts::Arithmetic},
-    {"Form7", make<drills::Form7>, Facts::Arithmetic},
-    {"Form8", make<drills::Form8>, Facts::TimesTable},
-    {"Form9", make<drills::Form9>, Facts::None},
-    {"Form10", make<drills::Form10>, Facts::None},
-    {"Form11", make<drills::Form11>, Facts::Arithmetic},
-    {"Form12", make<Form12>},
-    {"frmRecord", recordWindow},
-    {"frmClass", classWindow},
-};
-
-// The name of the window a factory makes, at compile time: a factory with no row does not
-// compile.
-template <Make M> constexpr std::string_view registered = [] {
-    for (const Entry& e : Registry)
-        if (e.Made == M) return e.Name;
-    throw "a window without a row in the registry";
-}();
+constexpr auto Registry = std::apply(
+    [](auto... row) {
+        return std::array{Entry{row.Name, make<typename decltype(row)::Window>, row.Holds}...};
+    },
+    Rows);
 
 const Entry* find(std::string_view name) {
     const auto it = std::find_if(std::begin(Registry), std::end(Registry),
@@ -86,23 +103,22 @@ const Entry* find(std::string_view name) {
 
 namespace windows {
 
-using shell::make;
 using shell::registered;
-const std::string_view Splash = registered<make<shell::frmSplash>>;
-const std::string_view Menu = registered<make<shell::Form1>>;
-const std::string_view FigureDrill = registered<make<drills::Form2>>;
-const std::string_view TimesTable = registered<make<drills::Form3>>;
-const std::string_view Addition = registered<make<drills::Form4>>;
-const std::string_view Subtraction = registered<make<drills::Form5>>;
-const std::string_view Elevator = registered<make<drills::Form6>>;
-const std::string_view HundredCells = registered<make<drills::Form7>>;
-const std::string_view HundredTimesTable = registered<make<drills::Form8>>;
-const std::string_view Clock = registered<make<drills::Form9>>;
-const std::string_view WordProblems = registered<make<drills::Form10>>;
-const std::string_view DoublingHalving = registered<make<drills::Form11>>;
-const std::string_view Guide = registered<make<shell::Form12>>;
-const std::string_view Record = registered<shell::recordWindow>;
-const std::string_view Class = registered<shell::classWindow>;
+const std::string_view Splash = registered<shell::frmSplash>;
+const std::string_view Menu = registered<shell::Form1>;
+const std::string_view FigureDrill = registered<drills::Form2>;
+const std::string_view TimesTable = registered<drills::Form3>;
+const std::string_view Addition = registered<drills::Form4>;
+const std::string_view Subtraction = registered<drills::Form5>;
+const std::string_view Elevator = registered<drills::Form6>;
+const std::string_view HundredCells = registered<drills::Form7>;
+const std::string_view HundredTimesTable = registered<drills::Form8>;
+const std::string_view Clock = registered<drills::Form9>;
+const std::string_view WordProblems = registered<drills::Form10>;
+const std::string_view DoublingHalving = registered<drills::Form11>;
+const std::string_view Guide = registered<shell::Form12>;
+const std::string_view Record = registered<shell::RecordWindow>;
+const std::string_view Class = registered<shell::ClassWindow>;
 
 } // namespace windows
 
