@@ -88,6 +88,9 @@ void Control::setLeft(double v) {
 void Control::setTop(double v) {
     if (widget_) widget_->move(widget_->x(), toPixelsY(v));
 }
+void Control::setWidth(double v) {
+    if (widget_) widget_->resize(std::max(0, toPixelsX(v)), widget_->height());
+}
 void Control::setHeight(double v) {
     if (widget_) widget_->resize(widget_->width(), std::max(0, toPixelsY(v)));
 }
@@ -146,6 +149,7 @@ QWidget* Label::create(QWidget* parent) {
     w->setBreaksAtBlanks(p_.Breaks == LineBreak::AtBlanks);
     w->setGeometry(pixelRect(p_.At));
     w->setCaptionText(toQString(p_.Caption));
+    w->setTabStop(p_.TabStop);
     if (!description_.empty()) w->setAccessibleName(toQString(description_));
     return w;
 }

@@ -38,6 +38,7 @@ public:
     double height() const;
     void setLeft(double v);
     void setTop(double v);
+    void setWidth(double v);
     void setHeight(double v);
     void move(double left, double top);
     void refresh();  // repaint now, even inside a long handler

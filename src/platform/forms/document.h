@@ -1,6 +1,6 @@
 // Document: a printed sheet described as plain data (texts, lines and boxes placed in
-// millimetres on A4 portrait pages), so a window can make one without the toolkit and the
-// printing worker can draw it sharp, as text and lines, at the printer's own resolution.
+// millimetres on A4 pages, portrait or landscape), so a window can make one without the toolkit and
+// the printing worker can draw it sharp, as text and lines, at the printer's own resolution.
 #pragma once
 
 #include "platform/forms/types.h"
@@ -38,12 +38,15 @@ struct DocPage {
     std::vector<DocBox> Boxes;
 };
 
+enum class Orientation { Portrait, Landscape };
+
 struct Document {
     std::string Title; // the PDF's title and the name it is saved under
     std::vector<DocPage> Pages;
+    Orientation Turned = Orientation::Portrait; // the pages' millimetres run as turned
 };
 
-// A4 portrait, in millimetres.
+// A4 portrait, in millimetres (landscape: the other way round).
 inline constexpr double PageWidth = 210;
 inline constexpr double PageHeight = 297;
 

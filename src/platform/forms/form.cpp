@@ -37,14 +37,23 @@ void Form::load() {
     window_->setWindowTitle(toQString(props_.Caption));
     window_->setFont(toQFont(props_.Font));
     setColors(window_, props_.BackColor, SystemWindowText, true);
-    Qt::WindowFlags flags = Qt::Window | Qt::MSWindowsFixedSizeDialogHint;
+    Qt::WindowFlags flags = Qt::Window;
+    if (!props_.Sizable) flags |= Qt::MSWindowsFixedSizeDialogHint;
     if (props_.TitleBar)
         flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
     else
         flags |= Qt::FramelessWindowHint;
     if (!props_.ShowInTaskbar) flags |= Qt::Tool;
     window_->setWindowFlags(flags);
-    window_->setFixedSize(twipsToPixels(props_.ClientWidth), twipsToPixels(props_.ClientHeight));
+    const QSize client(twipsToPixels(props_.ClientWidth), twipsToPixels(props_.ClientHeight));
+    if (props_.Sizable) {
+        window_->setMinimumSize(client);
+        window_->resize(client);
+        flags |= Qt::WindowMaximizeButtonHint;
+        window_->setWindowFlags(flags);
+    } else {
+        window_->setFixedSize(client);
+    }
 
     // Containers are built before what they hold; otherwise the layout's order is the
     // stacking order, later controls standing in front.
@@ -129,6 +138,19 @@ void Form::keyPressed(int& keyAscii) {
 }
 
 // ---- Drawing layer
+
+double Form::ScaleWidth() const {
+    return window_ ? window_->width() * TwipsPerPixel : props_.ClientWidth;
+}
+
+double Form::ScaleHeight() const {
+    return window_ ? window_->height() * TwipsPerPixel : props_.ClientHeight;
+}
+
+void Form::resized() {
+    if (drawing_) drawing_->setGeometry(window_->rect());
+    Form_Resize();
+}
 
 void Form::Cls() {
     CurrentX = CurrentY = 0;

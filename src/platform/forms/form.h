@@ -50,6 +50,11 @@ public:
     // the close box's) or at the program's end. For keeping what must not be lost; it shows
     // nothing and opens nothing.
     virtual void Closing() {}
+    // A sizable window was made larger or smaller; ScaleWidth and ScaleHeight say how large.
+    virtual void Form_Resize() {}
+    // The client area's size now, in twips.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
 
     // Keyboard safety, decided by the window. Whether the keyboard may reach a button (Tab,
     // Enter, Space, the focus a hiding control hands on); one it cannot reach still takes
@@ -106,6 +111,7 @@ private:
     void load();
     void destroyWidgets();
     void keyPressed(int& keyAscii);
+    void resized();
 
     Application& app_;
     std::string name_;

@@ -1,11 +1,39 @@
 #include "platform/forms/lists.h"
 
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
 #include "platform/forms/widgets.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QListWidget>
 
 namespace forms {
+
+namespace {
+
+// A list whose current item opens with Enter or Space.
+class OpeningList final : public QListWidget {
+public:
+    OpeningList(QWidget* parent, std::function<void(int)> open)
+        : QListWidget(parent), open_(std::move(open)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const int k = e->key();
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) && open_ &&
+            currentRow() >= 0) {
+            open_(currentRow());
+            return;
+        }
+        QListWidget::keyPressEvent(e);
+    }
+
+private:
+    std::function<void(int)> open_;
+};
+
+} // namespace
 
 // ---- ComboBox
 
@@ -67,15 +95,39 @@ void ListBox::layout(ListProps p) {
 }
 
 QWidget* ListBox::create(QWidget* parent) {
-    auto* w = new QListWidget(parent);
+    QListWidget* w =
+        Opened ? new OpeningList(parent, [this](int i) { open(i); }) : new QListWidget(parent);
     w->setFont(toQFont(p_.Font));
     setColors(w, p_.BackColor, p_.ForeColor, false);
     w->setGeometry(pixelRect(p_.At));
-    w->setSelectionMode(QAbstractItemView::NoSelection);
+    w->setSelectionMode(Opened ? QAbstractItemView::SingleSelection
+                               : QAbstractItemView::NoSelection);
     w->setUniformItemSizes(true);
+    if (!p_.Name.empty()) w->setAccessibleName(toQString(p_.Name));
     for (const std::string& item : items_)
         w->addItem(toQString(item));
+    if (Opened)
+        QObject::connect(w, &QListWidget::itemClicked, w,
+                         [this, w](QListWidgetItem* item) { open(w->row(item)); });
     return w;
+}
+
+int ListBox::listIndex() const {
+    return widget_ ? static_cast<QListWidget*>(widget_)->currentRow() : -1;
+}
+
+void ListBox::setListIndex(int i) {
+    if (widget_) static_cast<QListWidget*>(widget_)->setCurrentRow(i);
+}
+
+void ListBox::open(int i) {
+    if (!widget_ || i < 0 || i >= listCount() || !Opened) return;
+    Form* f = form_;
+    const unsigned gen = f->generation();
+    f->app().dispatch([this, f, gen, i] {
+        if (!f->loaded() || f->generation() != gen || i >= listCount()) return;
+        if (Opened) Opened(i);
+    });
 }
 
 void ListBox::clear() {

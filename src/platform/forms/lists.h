@@ -17,6 +17,7 @@ struct ListProps {
     Color ForeColor = SystemWindowText;
     bool Visible = true;
     Frame* In = nullptr;
+    std::string Name; // what a screen reader calls the list
 };
 
 // A drop-down list; Click is raised when the child picks an item (or select() does).
@@ -48,11 +49,18 @@ private:
 class ListBox final : public Control {
 public:
     using Control::Control;
+    // With a handler, an item can be opened: by a click on it, or by Enter or Space on the
+    // current one (the arrow keys move through the items). Set before the window loads.
+    std::function<void(int)> Opened;
     void layout(ListProps p);
     void clear();
     void addItem(const std::string& text);
     int listCount() const { return int(items_.size()); }
     std::string itemText(int i) const;
+    int listIndex() const;    // the current item, -1 when none
+    void setListIndex(int i); // makes an item current without opening it
+    // Opens an item as a click would, in the window's turn.
+    void open(int i);
 
 private:
     QWidget* create(QWidget* parent) override;

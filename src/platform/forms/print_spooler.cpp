@@ -46,9 +46,11 @@ bool paintPage(QPagedPaintDevice& device, const PrintJob& job) {
     return painter.end();
 }
 
-void setUpA4(QPagedPaintDevice& device) {
-    device.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+void setUpA4(QPagedPaintDevice& device, Orientation turned) {
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                     turned == Orientation::Landscape ? QPageLayout::Landscape
+                                                                      : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
 }
 
 bool paintDocument(QPagedPaintDevice& device, const Document& doc) {
@@ -165,7 +167,7 @@ QString saveAsPdf(const DocumentJob& job) {
     pdf.setTitle(title.isEmpty() ? job.DocName : title);
     pdf.setCreator(job.DocName);
     pdf.setResolution(600);
-    setUpA4(pdf);
+    setUpA4(pdf, job.Doc.Turned);
     if (!paintDocument(pdf, job.Doc)) {
         QFile::remove(path);
         return {};

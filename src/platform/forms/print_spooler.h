@@ -49,7 +49,7 @@ struct DocumentJob {
 };
 
 // Sets the device to A4 portrait with no margins of its own: the document places everything.
-void setUpA4(QPagedPaintDevice& device);
+void setUpA4(QPagedPaintDevice& device, Orientation turned = Orientation::Portrait);
 // Draws a document's pages as text and lines at the device's resolution, a page per sheet.
 bool paintDocument(QPagedPaintDevice& device, const Document& doc);
 

@@ -65,6 +65,9 @@ struct LabelProps {
     bool Visible = true;
     Frame* In = nullptr;
     LineBreak Breaks = LineBreak::Anywhere;
+    // The keyboard reaches the label (Tab, in layout order) and Enter or Space clicks it, as
+    // a table's cell that opens something; a frame shows where the focus is.
+    bool TabStop = false;
 };
 
 struct TextBoxProps {
@@ -158,6 +161,8 @@ struct WindowProps {
     bool ShowInTaskbar = true;
     Placement StartUp = Placement::System;
     bool KeyPreview = false;
+    // The window may be made larger than its client size (never smaller); Form_Resize follows.
+    bool Sizable = false;
     // A window may measure in its own units: one unit is this many twips across and down.
     double ScaleX = 1.0, ScaleY = 1.0;
 };

@@ -6,10 +6,12 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <QResizeEvent>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
@@ -113,10 +115,40 @@ void LabelWidget::paintEvent(QPaintEvent* e) {
     } else {
         QLabel::paintEvent(e);
     }
+    if (hasFocus()) {
+        // Where the keyboard is: a frame two pixels wide, in the text's colour.
+        QPainter p(this);
+        p.setPen(QPen(palette().color(QPalette::WindowText), 2, Qt::DotLine));
+        p.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
     if (!bordered_) return;
     QPainter p(this);
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void LabelWidget::setTabStop(bool on) {
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void LabelWidget::keyPressEvent(QKeyEvent* e) {
+    const int k = e->key();
+    if (focusPolicy() != Qt::NoFocus && onClick_ &&
+        (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space)) {
+        onClick_();
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
+
+void LabelWidget::focusInEvent(QFocusEvent* e) {
+    QLabel::focusInEvent(e);
+    update();
+}
+
+void LabelWidget::focusOutEvent(QFocusEvent* e) {
+    QLabel::focusOutEvent(e);
+    update();
 }
 
 namespace {
@@ -571,6 +603,13 @@ void DrawingLayer::paintEvent(QPaintEvent* e) {
 // ---- Window
 
 FormWindow::FormWindow(Form& form) : form_(form) {}
+
+void FormWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // Only a sizable window changes size after it is built; a fixed one is set once, before
+    // its controls stand.
+    if (form_.props().Sizable && form_.loaded()) form_.resized();
+}
 
 void FormWindow::closeEvent(QCloseEvent* e) {
     // The close box unloads the window as the program's own Unload does, in its turn.

@@ -57,9 +57,13 @@ public:
     void setBreaksAtBlanks(bool on) { breaksAtBlanks_ = on; }
     void setBordered(bool on);
     void setCaptionText(const QString& text);
+    void setTabStop(bool on);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
@@ -191,6 +195,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     Form& form_;

@@ -30,12 +30,13 @@ SANSU_EXPORT bool sansu_print_on(const void* printer, const forms::PrintJob* job
     return forms::paintPage(device, *job);
 }
 
-// Prints a drawn document on such a printer, A4 portrait; true when its pages were sent.
+// Prints a drawn document on such a printer, on A4 as its pages are turned; true when its pages
+// were sent.
 SANSU_EXPORT bool sansu_print_document_on(const void* printer, const forms::DocumentJob* job) {
     QPrinter device(*static_cast<const QPrinterInfo*>(printer), QPrinter::HighResolution);
     device.setFullPage(true);
     device.setDocName(job->Doc.Title.empty() ? job->DocName
                                              : QString::fromStdString(job->Doc.Title));
-    forms::setUpA4(device);
+    forms::setUpA4(device, job->Doc.Turned);
     return forms::paintDocument(device, job->Doc);
 }
