@@ -11,12 +11,12 @@ double percent(const SheetScore& s) {
 }
 
 std::string lastSheetsText() {
-    return "さいごの " + std::to_string(StuckSheets) + "まい " + std::to_string(StuckPercent) +
-           "てん みまん";
+    return "最後の" + std::to_string(StuckSheets) + "枚がどれも" + std::to_string(StuckPercent) +
+           "%未満";
 }
 
 std::string noRightAnswerText() {
-    return std::to_string(NoRightAnswerMinutes) + "ふん せいかい なし";
+    return std::to_string(NoRightAnswerMinutes) + "分間 正解なし";
 }
 
 } // namespace
@@ -64,20 +64,35 @@ void settle(Board& board) {
             cell.Stuck = stuckOn(cell.Last);
         }
         row.NoRightAnswer = noRightAnswer(row.Recent);
+        row.NoRightAnswerIn = row.NoRightAnswer ? row.Recent.front().Window : std::string();
     }
 }
 
-std::string stuckReason(const BoardRow& row,
-                        const std::function<std::string(const std::string&)>& titleOf) {
-    std::string why;
-    if (row.NoRightAnswer) why = noRightAnswerText();
+std::vector<StuckReason> stuckReasons(const BoardRow& row, const DrillName& nameOf) {
+    std::vector<StuckReason> out;
+    const auto about = [&](const std::string& window) {
+        return window.empty() ? std::string() : nameOf(window) + "：";
+    };
+    if (row.NoRightAnswer)
+        out.push_back({row.NoRightAnswerIn, about(row.NoRightAnswerIn) + noRightAnswerText()});
     for (const BoardCell& c : row.Cells)
-        if (c.Stuck) why += (why.empty() ? "" : "、") + titleOf(c.Window) + " " + lastSheetsText();
+        if (c.Stuck) out.push_back({c.Window, about(c.Window) + lastSheetsText()});
+    return out;
+}
+
+std::string stuckReason(const BoardRow& row, const DrillName& nameOf) {
+    std::string why;
+    for (const StuckReason& r : stuckReasons(row, nameOf))
+        why += (why.empty() ? "" : "、") + r.Text;
     return why;
 }
 
 std::string trendRuleText() {
-    return "まえの " + std::to_string(StuckSheets - 1) + "まいより ↑ よい → おなじ ↓ わるい。";
+    return "前の" + std::to_string(StuckSheets - 1) + "枚より ↑良い →同じ ↓悪い";
+}
+
+std::string stuckRuleText() {
+    return "要注意（！）: " + lastSheetsText() + "、または" + noRightAnswerText();
 }
 
 } // namespace learning

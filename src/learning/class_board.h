@@ -51,6 +51,7 @@ struct BoardCell {
 struct RecentSheet {
     bool AnyRight = false;
     double BegunSecondsAgo = 0;
+    std::string Window; // its drill
 };
 
 // One pupil of the class.
@@ -58,9 +59,11 @@ struct BoardRow {
     std::string Account;
     std::vector<std::string> Names; // the names typed under it, the most used first
     std::string LastSeen;           // the newest result's local time
+    bool PlayedToday = false;       // a result graded today, by the teacher's clock
     std::vector<BoardCell> Cells;   // only the drills played
     std::vector<RecentSheet> Recent;
-    bool NoRightAnswer = false; // settled from Recent
+    bool NoRightAnswer = false;  // settled from Recent
+    std::string NoRightAnswerIn; // … on this drill (the newest sheet's), when known
     // Stuck on any drill, or with no right answer.
     bool stuck() const;
 };
@@ -77,11 +80,20 @@ bool stuckOn(const std::vector<SheetScore>& newestFirst);
 bool noRightAnswer(const std::vector<RecentSheet>& newestFirst);
 void settle(Board& board);
 
-// The words: why a pupil is stuck, each reason after the other ("5ふん せいかい なし、
-// 九九 さいごの 3まい 60てん みまん"), naming a drill by titleOf(window); empty when not stuck.
-std::string stuckReason(const BoardRow& row,
-                        const std::function<std::string(const std::string&)>& titleOf);
-// How the legend says the trend: "まえの 2まいより ↑ よい → おなじ ↓ わるい。".
+// The words, for a teacher: why a pupil is stuck, a reason per drill ("九九：最後の3枚がどれも
+// 60%未満", "たしざん：5分間 正解なし"), naming a drill by nameOf(window).
+struct StuckReason {
+    std::string Window; // the drill it is about; empty when none is known
+    std::string Text;
+    bool operator==(const StuckReason&) const = default;
+};
+using DrillName = std::function<std::string(const std::string&)>;
+std::vector<StuckReason> stuckReasons(const BoardRow& row, const DrillName& nameOf);
+// All of them on one line, "、" between; empty when not stuck.
+std::string stuckReason(const BoardRow& row, const DrillName& nameOf);
+// How a legend says the trend: "前の2枚より ↑良い →同じ ↓悪い".
 std::string trendRuleText();
+// How a legend says the rules: "要注意（！）: 最後の3枚がどれも60%未満、または5分間 正解なし".
+std::string stuckRuleText();
 
 } // namespace learning

@@ -21,9 +21,16 @@ namespace {
 constexpr Color HeaderBack = 0x00E0E0E0;
 constexpr Color StuckBack = 0x00D8D8FF; // a light red, the "！" itself in the status red
 constexpr Color Untouched = White;
-constexpr int TableLeft = 240, HeaderTop = 960, HeaderHeight = 480, RowTop = 1440;
-constexpr int RowHeight = 270;
-constexpr int PupilWidth = 2280, DrillWidth = 860, NoteWidth = 3040;
+constexpr int TableLeft = 240;
+constexpr int StuckTop = 1200, StuckListTop = 1560, StuckListHeight = 1140;
+constexpr int HeaderTop = 2820, HeaderHeight = 330, RowTop = HeaderTop + HeaderHeight;
+constexpr int RowHeight = 285;
+constexpr int PupilWidth = 2520, DrillWidth = 1080, NoteWidth = 1800;
+constexpr int RowsAtFirst = 20;
+// Below the rows: the page buttons, the status line and the buttons.
+constexpr int BelowHeight = 1440;
+constexpr int WindowWidth =
+    TableLeft * 2 + PupilWidth + frmClass::DrillsAcross * DrillWidth + NoteWidth;
 
 int columnLeft(int column) {
     if (column == 0) return TableLeft;
@@ -50,71 +57,132 @@ const char* arrow(int trend) {
     return trend > 0 ? "↑" : trend < 0 ? "↓" : "→";
 }
 
-std::string titleOf(const std::string& window, const std::vector<learning::Drill>& drills) {
-    for (const learning::Drill& d : drills)
-        if (d.Window == window) return d.Title.empty() ? window : d.Title;
-    return window;
+const char* trendWords(int trend) {
+    return trend > 0 ? "上がった" : trend < 0 ? "下がった" : "変わらない";
 }
 
 std::string clockNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char text[16];
+    char text[32];
     std::strftime(text, sizeof text, "%H:%M:%S", &local);
     return text;
 }
 
-} // namespace
-
-std::string CellText(const learning::BoardCell& c) {
-    // The percent sign is in the legend: "12 100%↑" would not fit a cell.
-    return std::to_string(c.ThisWeek) + " " +
-           std::to_string(percentOf(c.LatestScore, c.LatestFull)) + arrow(c.Trend);
-}
-
-std::string PupilText(const learning::BoardRow& r) {
+// The names typed under an account, each shown on one line, none empty, "・" between.
+std::string namesOf(const learning::BoardRow& r) {
     std::string names;
     for (const std::string& n : r.Names) {
         const std::string shown = shownName(n);
         if (n.empty() || shown == NoName) continue;
         names += (names.empty() ? "" : "・") + shown;
     }
+    return names;
+}
+
+// How a row sorts by name: its first typed name, or its account when none was typed.
+std::string sortName(const learning::BoardRow& r) {
+    for (const std::string& n : r.Names)
+        if (!n.empty() && shownName(n) != NoName) return shownName(n);
+    return shownName(r.Account);
+}
+
+} // namespace
+
+std::string DrillName(const std::string& window, const std::vector<learning::Drill>& drills) {
+    const std::string_view name = windows::shortNameOf(window);
+    if (!name.empty()) return std::string(name);
+    // A drill this program does not know (a newer program's): the title it was played under.
+    for (const learning::Drill& d : drills)
+        if (d.Window == window && !d.Title.empty()) return d.Title;
+    return "ほかのドリル";
+}
+
+std::string CellText(const learning::BoardCell& c) {
+    return std::to_string(c.ThisWeek) + "枚 " +
+           std::to_string(percentOf(c.LatestScore, c.LatestFull)) + "%" + arrow(c.Trend);
+}
+
+std::string CellDescription(const learning::BoardCell& c, const std::string& drill) {
+    return (c.Stuck ? "！要注意 " : "") + drill + " 今週 " + std::to_string(c.ThisWeek) +
+           "枚（全部で " + std::to_string(c.Sheets) + "枚）、最新 " +
+           std::to_string(c.LatestScore) + "/" + std::to_string(c.LatestFull) + "点（" +
+           std::to_string(percentOf(c.LatestScore, c.LatestFull)) + "%）、前より" +
+           trendWords(c.Trend);
+}
+
+std::string PupilText(const learning::BoardRow& r) {
+    const std::string names = namesOf(r);
     const std::string account = shownName(r.Account);
-    return names.empty() ? account : account + "（" + names + "）";
+    return names.empty() ? account : names + "（" + account + "）";
 }
 
 std::string StuckText(const learning::BoardRow& r, const std::vector<learning::Drill>& drills) {
-    return learning::stuckReason(r, [&](const std::string& w) { return titleOf(w, drills); });
+    return learning::stuckReason(r, [&](const std::string& w) { return DrillName(w, drills); });
+}
+
+std::string StuckNote(const learning::BoardRow& r, const std::vector<learning::Drill>& drills) {
+    std::string note;
+    if (r.NoRightAnswer) note = "正解なし";
+    for (const learning::BoardCell& c : r.Cells)
+        if (c.Stuck) note += (note.empty() ? "" : "・") + DrillName(c.Window, drills);
+    return note;
 }
 
 frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
-    window({.Caption = "クラス", .ClientWidth = 14400, .ClientHeight = 8280, .BackColor = Paper});
+    window({.Caption = "クラス",
+            .ClientWidth = WindowWidth,
+            .ClientHeight = RowTop + RowsAtFirst * RowHeight + BelowHeight,
+            .BackColor = Paper,
+            .Sizable = true});
+    const int wide = WindowWidth - 2 * TableLeft;
 
     titleLabel.layout({.Caption = "クラス",
-                       .At = {240, 120, 13920, 435},
+                       .At = {240, 120, wide, 435},
                        .Font = Gothic(16, Bold),
                        .BackColor = Paper,
                        .ForeColor = TitleGreen});
-    legendLabel.layout(
-        {.Caption = "ますの みかた: こんしゅうの まいすう  さいごの てんすう（％）  " +
-                    learning::trendRuleText() + "なまえを おすと その こどもの きろくが でます。",
-         .At = {240, 630, 13920, 270},
-         .Font = Gothic(9),
-         .BackColor = Paper});
+    legendLabel.layout({.Caption = "表の見方: 今週の枚数、最新の得点（%）と傾向（" +
+                                   learning::trendRuleText() +
+                                   "）。●は今日 取り組んだ子。名前やますを押すと その子の記録が"
+                                   "開きます。\n" +
+                                   learning::stuckRuleText() + "。",
+                        .At = {240, 600, wide, 540},
+                        .Font = Gothic(9),
+                        .BackColor = Paper});
+    stuckCaption.layout({.Caption = "つまずいている子",
+                         .At = {240, StuckTop, 7200, 300},
+                         .Font = Gothic(10.5, Bold),
+                         .BackColor = Paper,
+                         .ForeColor = StatusRed});
+    orderCaption.layout({.Caption = "並び順",
+                         .At = {WindowWidth - 240 - 2400 - 840, StuckTop, 840, 300},
+                         .Font = Gothic(9, Bold),
+                         .BackColor = Paper,
+                         .Alignment = Align::Right});
+    orderChooser.layout(
+        {.At = {WindowWidth - 240 - 2280, StuckTop - 60, 2280, 375}, .Font = Gothic(9)});
+    stuckList.Opened = [this](int i) { stuckOpened(i); };
+    stuckList.layout({.At = {240, StuckListTop, wide, StuckListHeight},
+                      .Font = Gothic(9),
+                      .Name = "つまずいている子"});
     for (int column = 0; column < Across; ++column)
-        headers.add(column, LabelProps{.Caption = column == 0            ? "なまえ"
-                                                  : column == NoteColumn ? "ようす"
-                                                                         : "",
-                                       .At = {columnLeft(column), HeaderTop, columnWidth(column),
-                                              HeaderHeight},
-                                       .Font = Gothic(8, Bold),
-                                       .BackColor = HeaderBack,
-                                       .ForeColor = Black,
-                                       .Alignment = Align::Center,
-                                       .BorderStyle = Border::Single,
-                                       .Visible = column == 0 || column == NoteColumn});
-    for (int row = 0; row < RowsShown; ++row)
+        headers.add(
+            column,
+            LabelProps{.Caption = column == 0            ? "名前"
+                                  : column == NoteColumn ? "要注意"
+                                                         : "",
+                       .At = {columnLeft(column), HeaderTop, columnWidth(column), HeaderHeight},
+                       .Font = Gothic(column == 0 || column == NoteColumn ? 8 : 7, Bold),
+                       .BackColor = HeaderBack,
+                       .ForeColor = Black,
+                       .Alignment = Align::Center,
+                       .BorderStyle = Border::Single,
+                       .Visible = column == 0 || column == NoteColumn});
+    // Every row a tall window may show; those below the window stay hidden. A pupil's name and
+    // cells are reached by Tab in the order they stand, and Enter opens them as a click does.
+    for (int row = 0; row < RowsMost; ++row)
         for (int column = 0; column < Across; ++column)
             cells.add(row * Across + column,
                       LabelProps{.At = {columnLeft(column), RowTop + row * RowHeight,
@@ -125,20 +193,20 @@ frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
                                  .Alignment = column == 0 || column == NoteColumn ? Align::Left
                                                                                   : Align::Center,
                                  .BorderStyle = Border::Single,
-                                 .Visible = false});
-    const int below = RowTop + RowsShown * RowHeight + 60;
-    previousButton.layout(button("▲ まえ", 240, below, 1095));
-    nextButton.layout(button("▼ つぎ", 1440, below, 1095));
+                                 .Visible = false,
+                                 .TabStop = column != NoteColumn});
+    const int below = RowTop + RowsAtFirst * RowHeight + 60;
+    previousButton.layout(button("▲ 前へ", 240, below, 1095));
+    nextButton.layout(button("▼ 次へ", 1440, below, 1095));
     pageLabel.layout({.At = {2640, below + 60, 6000, 300}, .Font = Gothic(9), .BackColor = Paper});
-    statusLabel.layout({.At = {240, below + 450, 13920, 300},
-                        .Font = Gothic(9),
-                        .BackColor = Paper,
-                        .ForeColor = StatusRed});
+    statusLabel.layout(
+        {.At = {240, below + 450, wide, 300}, .Font = Gothic(9), .BackColor = Paper});
     const int buttons = below + 840;
-    printButton.layout(button("いんさつ", 240, buttons, 1095));
-    csvButton.layout(button("CSVでほぞん", 1440, buttons, 1335));
-    weakSpotsButton.layout(button("にがて", 11760, buttons, 1095));
-    closeButton.layout(button("とじる", 13065, buttons, 1095));
+    printButton.layout(button("印刷", 240, buttons, 1095));
+    csvButton.layout(button("CSVで保存", 1440, buttons, 1335));
+    weakSpotsButton.layout(
+        button("苦手な問題", WindowWidth - 240 - 1095 - 105 - 1575, buttons, 1575));
+    closeButton.layout(button("閉じる", WindowWidth - 240 - 1095, buttons, 1095));
 
     printButton.Click = [this] { printClicked(); };
     csvButton.Click = [this] { csvClicked(); };
@@ -146,7 +214,8 @@ frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
     closeButton.Click = [this] { closeClicked(); };
     previousButton.Click = [this] { previousClicked(); };
     nextButton.Click = [this] { nextClicked(); };
-    cells.Click = [this](int index) { pupilClicked(index); };
+    orderChooser.Click = [this] { orderChosen(); };
+    cells.Click = [this](int index) { cellClicked(index); };
     waitTimer.layout({.Interval = 500, .Enabled = false});
     waitTimer.Tick = [this] { waitTick(); };
 }
@@ -166,6 +235,13 @@ classroom::ClassReader* frmClass::reader() {
 void frmClass::Form_Load() {
     page_ = 0;
     problem_.clear();
+    awaySince_.clear();
+    orderChooser.clear();
+    for (const char* order : {"名前順", "アカウント順", "つまずき順"})
+        orderChooser.addItem(order);
+    orderChooser.setListIndex(int(Order::ByName));
+    order_.clear();
+    PlaceRows();
     const classroom::ClassSync* sync = app().classSync();
     if (!given_ && sync) {
         // The program's class is read on a thread of the watch's own; the table follows its
@@ -210,6 +286,23 @@ void frmClass::Form_Load() {
     Refresh();
 }
 
+void frmClass::Form_Resize() {
+    PlaceRows();
+    ShowPage();
+}
+
+void frmClass::PlaceRows() {
+    const int fit = int((ScaleHeight() - RowTop - BelowHeight) / RowHeight);
+    rowsShown_ = std::clamp(fit, 1, RowsMost);
+    const int below = RowTop + rowsShown_ * RowHeight + 60;
+    previousButton.setTop(below);
+    nextButton.setTop(below);
+    pageLabel.setTop(below + 60);
+    statusLabel.setTop(below + 450);
+    for (CommandButton* b : {&printButton, &csvButton, &weakSpotsButton, &closeButton})
+        b->setTop(below + 840);
+}
+
 void frmClass::Refresh() {
     if (watch_) {
         if (!watch_->reading()) askedAt_ = std::chrono::steady_clock::now();
@@ -223,13 +316,22 @@ void frmClass::Refresh() {
 
 void frmClass::Read(classroom::ClassWatch::Reading reading) {
     problem_ = std::move(reading.Problem);
+    awaySince_ = std::move(reading.AwaySince);
     // A failed read keeps the table last read, and the line says why.
-    if (problem_.empty() || board_.Rows.empty()) {
+    if (awaySince_.empty() && (problem_.empty() || board_.Rows.empty())) {
         ShowBoard(std::move(reading.Board));
+        if (problem_.empty()) FollowRecord();
     } else {
         ShowStatus();
     }
     if (!watch_ || !watch_->reading()) waitTimer.setEnabled(false);
+}
+
+void frmClass::FollowRecord() {
+    // A pupil's record opened from here follows the class too.
+    if (!app().isLoaded(windows::Record)) return;
+    auto* record = dynamic_cast<frmRecord*>(app().form(windows::Record));
+    if (record && record->readingClass()) record->Follow();
 }
 
 void frmClass::waitTick() {
@@ -240,8 +342,8 @@ void frmClass::waitTick() {
     const auto waited = std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::steady_clock::now() - askedAt_);
     if (waited.count() >= 2)
-        ShowStatus("クラスのサーバーを よんでいます（" + std::to_string(waited.count()) +
-                   "びょう）");
+        ShowStatus("クラスのサーバーを読み込んでいます（" + std::to_string(waited.count()) +
+                   "秒）");
 }
 
 void frmClass::ShowBoard(learning::Board board) {
@@ -249,93 +351,175 @@ void frmClass::ShowBoard(learning::Board board) {
     board_ = std::move(board);
     if (board_.ClassName.empty()) board_.ClassName = previous;
     titleLabel.setCaption("クラス　" + board_.ClassName);
-    const int pages = std::max(1, int((board_.Rows.size() + RowsShown - 1) / RowsShown));
-    page_ = std::clamp(page_, 0, pages - 1);
     for (int column = 1; column <= DrillsAcross; ++column) {
         headers[column].setVisible(size_t(column) <= board_.Drills.size());
-        if (size_t(column) <= board_.Drills.size()) {
-            const learning::Drill& d = board_.Drills[size_t(column - 1)];
-            headers[column].setCaption(d.Title.empty() ? d.Window : d.Title);
-        }
+        if (size_t(column) <= board_.Drills.size())
+            headers[column].setCaption(
+                DrillName(board_.Drills[size_t(column - 1)].Window, board_.Drills));
     }
+    Arrange(false);
+    ShowStuck();
     ShowPage();
     ShowStatus();
 }
 
+const learning::BoardRow* frmClass::RowOf(const std::string& account) const {
+    for (const learning::BoardRow& r : board_.Rows)
+        if (r.Account == account) return &r;
+    return nullptr;
+}
+
+void frmClass::Arrange(bool again) {
+    const Order order = Order(std::max(0, orderChooser.listIndex()));
+    const auto before = [order](const learning::BoardRow* x, const learning::BoardRow* y) {
+        if (order == Order::StuckFirst && x->stuck() != y->stuck()) return x->stuck();
+        if (order != Order::ByAccount) {
+            const std::string nx = sortName(*x), ny = sortName(*y);
+            if (nx != ny) return nx < ny;
+        }
+        return x->Account < y->Account;
+    };
+    std::vector<const learning::BoardRow*> known, fresh;
+    const bool resort = again || order == Order::StuckFirst;
+    for (const learning::BoardRow& r : board_.Rows) {
+        const bool seen = std::find(order_.begin(), order_.end(), r.Account) != order_.end();
+        (seen && !resort ? known : fresh).push_back(&r);
+    }
+    // Those already shown keep their places; pupils new to the table go below them.
+    std::sort(known.begin(), known.end(),
+              [this](const learning::BoardRow* x, const learning::BoardRow* y) {
+                  return std::find(order_.begin(), order_.end(), x->Account) <
+                         std::find(order_.begin(), order_.end(), y->Account);
+              });
+    std::sort(fresh.begin(), fresh.end(), before);
+    order_.clear();
+    for (const auto* list : {&known, &fresh})
+        for (const learning::BoardRow* r : *list)
+            order_.push_back(r->Account);
+    const int pages = std::max(
+        1, int((order_.size() + size_t(rowsShown_) - 1) / size_t(std::max(1, rowsShown_))));
+    page_ = std::clamp(page_, 0, pages - 1);
+}
+
+void frmClass::ShowStuck() {
+    stuckList.clear();
+    stuckLines_.clear();
+    int pupils = 0;
+    for (const std::string& account : order_) {
+        const learning::BoardRow* r = RowOf(account);
+        if (!r || !r->stuck()) continue;
+        ++pupils;
+        for (const learning::StuckReason& why : learning::stuckReasons(
+                 *r, [this](const std::string& w) { return DrillName(w, board_.Drills); })) {
+            stuckList.addItem(PupilText(*r) + "　" + why.Text);
+            stuckLines_.push_back({r->Account, why.Window});
+        }
+    }
+    stuckCaption.setCaption(pupils == 0 ? "つまずいている子: いません"
+                                        : "つまずいている子（" + std::to_string(pupils) +
+                                              "人） 行を押すと その子の苦手な問題が開きます");
+}
+
 void frmClass::ShowPage() {
-    const size_t first = size_t(page_) * RowsShown;
+    const size_t first = size_t(page_) * size_t(rowsShown_);
     const size_t drills = std::min<size_t>(board_.Drills.size(), DrillsAcross);
-    for (int row = 0; row < RowsShown; ++row) {
+    for (int row = 0; row < RowsMost; ++row) {
         const size_t at = first + size_t(row);
-        const bool shown = at < board_.Rows.size();
+        const bool shown = row < rowsShown_ && at < order_.size();
+        const learning::BoardRow* pupil = shown ? RowOf(order_[at]) : nullptr;
         for (int column = 0; column < Across; ++column) {
             Label& cell = cells[row * Across + column];
             const bool drillColumn = column >= 1 && column <= DrillsAcross;
-            cell.setVisible(shown && (!drillColumn || size_t(column) <= drills));
+            cell.setVisible(pupil && (!drillColumn || size_t(column) <= drills));
         }
-        if (!shown) continue;
-        const learning::BoardRow& pupil = board_.Rows[at];
-        const bool stuck = pupil.stuck();
-        const std::string why = stuck ? StuckText(pupil, board_.Drills) : std::string();
+        if (!pupil) continue;
+        const bool stuck = pupil->stuck();
         Label& name = cells[row * Across];
-        name.setCaption((stuck ? "！" : "") + PupilText(pupil));
+        name.setCaption(std::string(pupil->PlayedToday ? "●" : "　") + (stuck ? "！" : "") +
+                        PupilText(*pupil));
         name.setForeColor(stuck ? StatusRed : Black);
-        name.setDescription(PupilText(pupil) + (pupil.LastSeen.empty()
-                                                    ? std::string()
-                                                    : " さいごは " + pupil.LastSeen));
+        name.setDescription(
+            (stuck ? "！要注意 " : "") + PupilText(*pupil) +
+            (pupil->PlayedToday ? " 今日 取り組みました" : "") +
+            (pupil->LastSeen.empty() ? std::string() : " 最後は " + pupil->LastSeen));
         for (size_t d = 0; d < drills; ++d) {
             Label& cell = cells[row * Across + int(d) + 1];
-            const learning::Drill& drill = board_.Drills[d];
+            const std::string drill = DrillName(board_.Drills[d].Window, board_.Drills);
             const auto it = std::find_if(
-                pupil.Cells.begin(), pupil.Cells.end(),
-                [&](const learning::BoardCell& c) { return c.Window == drill.Window; });
-            if (it == pupil.Cells.end()) {
+                pupil->Cells.begin(), pupil->Cells.end(),
+                [&](const learning::BoardCell& c) { return c.Window == board_.Drills[d].Window; });
+            if (it == pupil->Cells.end()) {
                 cell.setCaption("");
                 cell.setBackColor(Untouched);
-                cell.setDescription(titleOf(drill.Window, board_.Drills) + " まだ やっていない");
+                cell.setDescription(drill + " まだ取り組んでいません");
                 continue;
             }
             cell.setCaption(CellText(*it));
             cell.setBackColor(it->Stuck ? StuckBack : Untouched);
-            cell.setDescription(titleOf(drill.Window, board_.Drills) + " こんしゅう " +
-                                std::to_string(it->ThisWeek) + "まい（ぜんぶで " +
-                                std::to_string(it->Sheets) + "まい） さいご " +
-                                std::to_string(it->LatestScore) + "/" +
-                                std::to_string(it->LatestFull) + "てん");
+            cell.setDescription(CellDescription(*it, drill));
         }
-        cells[row * Across + NoteColumn].setCaption(why.empty() ? "" : "！ " + why);
+        const std::string note = StuckNote(*pupil, board_.Drills);
+        Label& noteCell = cells[row * Across + NoteColumn];
+        noteCell.setCaption(note.empty() ? "" : "！ " + note);
+        noteCell.setDescription(note.empty() ? "" : "！要注意 " + StuckText(*pupil, board_.Drills));
     }
-    const size_t count = board_.Rows.size();
-    const size_t last = std::min(count, first + RowsShown);
-    pageLabel.setCaption(count == 0 ? "まだ けっかが ありません"
+    const size_t count = order_.size();
+    const size_t last = std::min(count, first + size_t(rowsShown_));
+    pageLabel.setCaption(count == 0 ? "まだ結果がありません"
                                     : std::to_string(first + 1) + "〜" + std::to_string(last) +
-                                          "にんめ（" + std::to_string(count) + "にん）");
+                                          "人目（全" + std::to_string(count) + "人）");
     previousButton.setEnabled(page_ > 0);
     nextButton.setEnabled(last < count);
 }
 
 void frmClass::ShowStatus(const std::string& news) {
-    if (!news.empty()) {
-        statusLabel.setCaption(news);
-        return;
+    std::string line = news;
+    bool trouble = false;
+    if (line.empty()) {
+        if (!reading_ && !watch_) {
+            line = "クラスのサーバーが設定されていません";
+            trouble = true;
+        } else if (!awaySince_.empty()) {
+            line = "サーバーに つながっていません（" + awaySince_ + " から）";
+            if (!problem_.empty()) line += "　" + problem_;
+            trouble = true;
+        } else {
+            const std::string problem = watch_ ? problem_ : reading_->status();
+            trouble = !problem.empty();
+            line = trouble ? problem : clockNow() + " 現在";
+        }
+        if (board_.Drills.size() > size_t(DrillsAcross))
+            line +=
+                "（ドリルは最初の" + std::to_string(DrillsAcross) + "種類だけ。印刷とCSVには全部）";
     }
-    if (!reading_ && !watch_) {
-        statusLabel.setCaption("クラスのサーバーが ありません");
-        return;
-    }
-    const std::string problem = watch_ ? problem_ : reading_->status();
-    std::string line = problem.empty() ? clockNow() + " の ようす" : problem;
-    if (board_.Drills.size() > size_t(DrillsAcross))
-        line += "（ドリルは はじめの " + std::to_string(DrillsAcross) + "こだけ）";
     statusLabel.setCaption(line);
+    statusLabel.setForeColor(trouble ? StatusRed : Black);
 }
 
-void frmClass::pupilClicked(int index) {
-    const size_t at = size_t(page_) * RowsShown + size_t(index / Across);
-    if (at < board_.Rows.size()) OpenRecord(board_.Rows[at].Account, false);
+void frmClass::cellClicked(int index) {
+    const int row = index / Across, column = index % Across;
+    const size_t at = size_t(page_) * size_t(rowsShown_) + size_t(row);
+    if (at >= order_.size() || column == NoteColumn) return;
+    const learning::BoardRow* pupil = RowOf(order_[at]);
+    if (!pupil) return;
+    if (column == 0 || size_t(column) > board_.Drills.size()) {
+        OpenRecord(pupil->Account, false);
+        return;
+    }
+    // A drill's cell opens that drill; a stuck one, what the pupil gets wrong there.
+    const std::string& window = board_.Drills[size_t(column - 1)].Window;
+    const auto it = std::find_if(pupil->Cells.begin(), pupil->Cells.end(),
+                                 [&](const learning::BoardCell& c) { return c.Window == window; });
+    OpenRecord(pupil->Account, it != pupil->Cells.end() && it->Stuck, window);
 }
 
-void frmClass::OpenRecord(const std::string& account, bool weakSpots) {
+void frmClass::stuckOpened(int index) {
+    if (index < 0 || size_t(index) >= stuckLines_.size()) return;
+    const StuckLine line = stuckLines_[size_t(index)];
+    OpenRecord(line.Account, true, line.Window);
+}
+
+void frmClass::OpenRecord(const std::string& account, bool weakSpots, const std::string& window) {
     // The record window reads on this thread, through a reader of its own, each read bounded.
     classroom::ClassReader* r = reading_ ? reading_ : reader();
     if (!r) return;
@@ -343,35 +527,54 @@ void frmClass::OpenRecord(const std::string& account, bool weakSpots) {
     auto* record = dynamic_cast<frmRecord*>(f);
     if (!record) return;
     if (record->loaded()) record->Unload();
-    record->readClass(*r, account, weakSpots);
+    record->readClass(*r, account, weakSpots, window);
     Show(windows::Record);
 }
 
 void frmClass::printClicked() {
-    PrintForm();
+    ShowStatus(PrintDocument(classDocument())
+                   ? "クラスの表を印刷します"
+                   : "いま印刷中です。終わってから もう一度 押してください");
 }
 
 void frmClass::csvClicked() {
     CsvRows rows;
-    for (const learning::BoardRow& r : board_.Rows) {
-        std::string names;
-        for (const std::string& n : r.Names)
-            names += (names.empty() ? "" : "・") + n;
-        const std::string why = StuckText(r, board_.Drills);
-        if (r.Cells.empty()) rows.push_back({r.Account, names, "", "", "", "", "", "", why});
-        for (const learning::BoardCell& c : r.Cells)
-            rows.push_back({r.Account, names, titleOf(c.Window, board_.Drills),
-                            std::to_string(c.ThisWeek), std::to_string(c.Sheets),
-                            std::to_string(c.LatestScore), std::to_string(c.LatestFull),
-                            arrow(c.Trend), why});
+    const auto nameOf = [this](const std::string& w) { return DrillName(w, board_.Drills); };
+    for (const std::string& account : order_) {
+        const learning::BoardRow* r = RowOf(account);
+        if (!r) continue;
+        const std::string names = namesOf(*r);
+        const std::vector<learning::StuckReason> reasons = learning::stuckReasons(*r, nameOf);
+        // A reason stands on its own drill's row; one about no drill on the pupil's first row.
+        const auto why = [&](const std::string& window, bool firstRow) {
+            std::string text;
+            for (const learning::StuckReason& reason : reasons)
+                if (reason.Window == window || (firstRow && reason.Window.empty()))
+                    text += (text.empty() ? "" : "、") + reason.Text;
+            return text;
+        };
+        if (r->Cells.empty())
+            rows.push_back({r->Account, names, "", "", "", "", "", "", why({}, true)});
+        for (size_t i = 0; i < r->Cells.size(); ++i) {
+            const learning::BoardCell& c = r->Cells[i];
+            rows.push_back({r->Account, names, nameOf(c.Window), std::to_string(c.ThisWeek),
+                            std::to_string(c.Sheets), std::to_string(c.LatestScore),
+                            std::to_string(c.LatestFull), arrow(c.Trend), why(c.Window, i == 0)});
+        }
     }
     const std::string path = stampedCsvPath(app().documentsFolder(), "クラス");
-    ShowStatus(writeCsvFile(path, ClassCsvHeader, rows) ? "CSVを ほぞんしました: " + path
-                                                        : "CSVが かけません: " + path);
+    ShowStatus(writeCsvFile(path, ClassCsvHeader, rows) ? "CSVを保存しました: " + path
+                                                        : "CSVが書けません: " + path);
 }
 
 void frmClass::weakSpotsClicked() {
     OpenRecord({}, true);
+}
+
+void frmClass::orderChosen() {
+    Arrange(true);
+    ShowStuck();
+    ShowPage();
 }
 
 void frmClass::Closing() {

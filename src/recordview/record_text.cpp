@@ -1,5 +1,7 @@
 #include "recordview/record_text.h"
 
+#include "windows/windows.h"
+
 #include "platform/classroom/class_sync.h"
 
 #include <QList>
@@ -21,15 +23,19 @@ const char* verdictText(learning::Verdict v) {
 
 std::string writeCsv(learning::Source& source, const learning::Filter& f, const std::string& folder,
                      const std::string& stem) {
+    const auto drill = [](const std::string& window, const std::string& title) {
+        const std::string_view name = windows::shortNameOf(window);
+        return !name.empty() ? std::string(name) : title.empty() ? "ほかのドリル" : title;
+    };
     CsvRows results;
     for (const learning::Entry& e : source.all(f))
-        results.push_back({e.When, e.Of.Window, e.Of.Title, e.Of.Exercise, e.Of.Level,
+        results.push_back({e.When, drill(e.Of.Window, e.Of.Title), e.Of.Exercise, e.Of.Level,
                            std::to_string(e.Of.Score), std::to_string(e.Of.FullScore),
                            std::to_string(e.Of.Seconds), e.Of.Name});
     CsvRows problems;
     for (const learning::Try& t : source.problems(f)) // numbered from 1 on their sheet
-        problems.push_back({t.When, t.Window, t.Name, std::to_string(t.Position + 1), t.Of.Key,
-                            t.Of.Typed, t.Of.Answer, verdictText(t.Of.Mark)});
+        problems.push_back({t.When, drill(t.Window, {}), t.Name, std::to_string(t.Position + 1),
+                            t.Of.Key, t.Of.Typed, t.Of.Answer, verdictText(t.Of.Mark)});
     // Both files carry the same moment in their names.
     const std::string path = stampedCsvPath(folder, stem);
     std::string problemPath = path;
@@ -75,10 +81,10 @@ std::string shownName(const std::string& typed) {
         blank = false;
         out.append(c);
     }
-    return out.empty() ? std::string(NoName)
-                       : QString::fromUcs4(reinterpret_cast<const char32_t*>(out.constData()),
-                                           out.size())
-                             .toStdString();
+    return out.empty()
+               ? std::string(NoName)
+               : QString::fromUcs4(reinterpret_cast<const char32_t*>(out.constData()), out.size())
+                     .toStdString();
 }
 
 std::string shortTime(const std::string& when) {

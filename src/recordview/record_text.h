@@ -27,11 +27,10 @@ std::string writeCsv(learning::Source& source, const learning::Filter& f, const 
                      const std::string& stem);
 
 // The first line of a CSV: the columns in the order of Entry's fields.
-inline constexpr const char* CsvHeader =
-    "ひづけ,ウィンドウ,ドリル,もんだい,レベル,てんすう,まんてん,びょう,なまえ";
-// The problems' CSV: a line per problem, after its result's date, window and name.
-inline constexpr const char* ProblemCsvHeader =
-    "ひづけ,ウィンドウ,なまえ,ばんごう,しき,こたえ,せいかい,けっか";
+// The drill by its short name, as the menu calls it, never by its window's name or caption.
+inline constexpr const char* CsvHeader = "日付,ドリル,種類,レベル,得点,満点,秒数,名前";
+// The problems' CSV: a line per problem, after its result's date, drill and name.
+inline constexpr const char* ProblemCsvHeader = "日付,ドリル,名前,番号,式,答え,正解,結果";
 
 // A typed name as the windows show it, on one line: control characters gone (a line break as
 // a blank), direction marks and zero-width characters removed (a joiner kept between two

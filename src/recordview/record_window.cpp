@@ -104,11 +104,16 @@ frmRecord::frmRecord(Application& app) : Form(app, std::string(windows::Record))
     weakSpotsButton.Click = [this] { weakSpotsClicked(); };
 }
 
-void frmRecord::readClass(classroom::ClassReader& reader, std::string account,
-                          bool weakSpotsFirst) {
+void frmRecord::readClass(classroom::ClassReader& reader, std::string account, bool weakSpotsFirst,
+                          std::string window) {
     class_ = &reader;
     chosenAccount_ = std::move(account);
+    chosenWindow_ = std::move(window);
     weakFirst_ = weakSpotsFirst;
+}
+
+void frmRecord::Follow() {
+    if (loaded()) ShowView();
 }
 
 learning::Source& frmRecord::source() {
@@ -140,7 +145,16 @@ void frmRecord::Form_Load() {
         nameChooser.addItem(Everyone);
         nameChooser.addItem(chosenAccount_);
         nameChooser.setListIndex(chosenAccount_.empty() ? 0 : 1);
-        drillChooser.setListIndex(0);
+        windows_.clear();
+        titles_.clear();
+        drillChooser.clear();
+        drillChooser.addItem(EveryDrill);
+        if (!chosenWindow_.empty()) {
+            windows_ = {chosenWindow_};
+            titles_ = {chosenWindow_};
+            drillChooser.addItem(chosenWindow_);
+        }
+        drillChooser.setListIndex(chosenWindow_.empty() ? 0 : 1);
     }
     // On a computer that sends to a class server, a line says whether the server has every
     // result, above the record's own line; the list of results makes room for it.
@@ -191,9 +205,15 @@ void frmRecord::FillChoosers() {
     drillChooser.addItem(EveryDrill);
     int drill = 0;
     for (const learning::Drill& d : store.drills()) {
+        // A drill by its short name, as the menu calls it; a drill this program does not know,
+        // by the title it was played under.
+        const std::string_view name = windows::shortNameOf(d.Window);
+        const std::string title = !name.empty()     ? std::string(name)
+                                  : d.Title.empty() ? "ほかのドリル"
+                                                    : d.Title;
         windows_.push_back(d.Window);
-        titles_.push_back(d.Title.empty() ? d.Window : d.Title);
-        drillChooser.addItem(d.Title.empty() ? d.Window : d.Title);
+        titles_.push_back(title);
+        drillChooser.addItem(title);
         if (d.Window == before.Window) drill = int(windows_.size());
     }
     drillChooser.setListIndex(drill);

@@ -71,9 +71,13 @@ public:
     learning::Filter Shown() const;
 
     // From the next load on: the class instead of this computer's record (an account chosen,
-    // or everyone when it is empty; the にがて view first when asked).
-    void readClass(classroom::ClassReader& reader, std::string account, bool weakSpotsFirst);
+    // or everyone when it is empty; a drill chosen, or every drill; the にがて view first when
+    // asked).
+    void readClass(classroom::ClassReader& reader, std::string account, bool weakSpotsFirst,
+                   std::string window = {});
     bool readingClass() const { return class_ != nullptr; }
+    // Reads what is shown again, as chosen (the class's news).
+    void Follow();
 
 private:
     // WeakSpotsView::Host
@@ -97,6 +101,7 @@ private:
     bool weakView_ = false;
     classroom::ClassReader* class_ = nullptr; // the class read instead of the record
     std::string chosenAccount_;               // chosen at the next load, over the class
+    std::string chosenWindow_;                // … and this drill
     bool weakFirst_ = false;                  // the にがて view at the next load
     learning::Filter erasing_;                // what "はい" erases, as it was asked
 };

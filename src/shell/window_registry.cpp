@@ -49,11 +49,12 @@ template <class W> std::unique_ptr<forms::Form> make(forms::Application& app) {
         return std::make_unique<W>(app);
 }
 
-// A window's row: the window, its name, and what its results hold.
+// A window's row: the window, its name, what its results hold, and a drill's short name.
 template <class W> struct Row {
     using Window = W;
     std::string_view Name;
     windows::Facts Holds = windows::Facts::None;
+    std::string_view Short = {};
 };
 
 // Every window of the program: its name, how it is made, and what its results hold. The
@@ -63,16 +64,16 @@ using windows::Facts;
 constexpr std::tuple Rows{
     Row<frmSplash>{"frmSplash"},
     Row<Form1>{"Form1"},
-    Row<drills::Form2>{"Form2", Facts::TimesTable},
-    Row<drills::Form3>{"Form3", Facts::TimesTable},
-    Row<drills::Form4>{"Form4", Facts::Arithmetic},
-    Row<drills::Form5>{"Form5", Facts::Arithmetic},
-    Row<drills::Form6>{"Form6", Facts::Arithmetic},
-    Row<drills::Form7>{"Form7", Facts::Arithmetic},
-    Row<drills::Form8>{"Form8", Facts::TimesTable},
-    Row<drills::Form9>{"Form9", Facts::None},
-    Row<drills::Form10>{"Form10", Facts::None},
-    Row<drills::Form11>{"Form11", Facts::Arithmetic},
+    Row<drills::Form2>{"Form2", Facts::TimesTable, "ずすう"},
+    Row<drills::Form3>{"Form3", Facts::TimesTable, "九九"},
+    Row<drills::Form4>{"Form4", Facts::Arithmetic, "たしざん"},
+    Row<drills::Form5>{"Form5", Facts::Arithmetic, "ひきざん"},
+    Row<drills::Form6>{"Form6", Facts::Arithmetic, "エレベーター"},
+    Row<drills::Form7>{"Form7", Facts::Arithmetic, "百ます計算"},
+    Row<drills::Form8>{"Form8", Facts::TimesTable, "百ます九九"},
+    Row<drills::Form9>{"Form9", Facts::None, "時計"},
+    Row<drills::Form10>{"Form10", Facts::None, "百ますおうよう"},
+    Row<drills::Form11>{"Form11", Facts::Arithmetic, "ばい・はんぶん"},
     Row<Form12>{"Form12"},
     Row<RecordWindow>{"frmRecord"},
     Row<ClassWindow>{"frmClass"},
@@ -84,10 +85,12 @@ struct Entry {
     std::string_view Name;
     Make Made;
     Facts Holds;
+    std::string_view Short;
 };
 constexpr auto Registry = std::apply(
     [](auto... row) {
-        return std::array{Entry{row.Name, make<typename decltype(row)::Window>, row.Holds}...};
+        return std::array{
+            Entry{row.Name, make<typename decltype(row)::Window>, row.Holds, row.Short}...};
     },
     Rows);
 
@@ -156,6 +159,11 @@ std::vector<std::string> holding(Facts atLeast) {
         if (e.Holds != Facts::None && (atLeast != Facts::TimesTable || e.Holds == atLeast))
             out.emplace_back(e.Name);
     return out;
+}
+
+std::string_view shortNameOf(std::string_view name) {
+    const shell::Entry* e = shell::find(name);
+    return e ? e->Short : std::string_view();
 }
 
 size_t placeOf(std::string_view name) {

@@ -45,6 +45,9 @@ Facts factsOf(std::string_view name);
 // The windows whose results hold these facts (TimesTable), or any facts (Arithmetic), in the
 // registry's order.
 std::vector<std::string> holding(Facts atLeast);
+// A drill's short name, as a grown-up's table heads its column ("九九", "たしざん"); empty for
+// a window that is no drill or a name not registered.
+std::string_view shortNameOf(std::string_view name);
 // A window's place in the registry, or All.size() for a name not in it.
 size_t placeOf(std::string_view name);
 

@@ -61,7 +61,7 @@ TEST(ClassBoard, SettledRowsSayWhyInTheRulesWords) {
     b.Rows.push_back({.Account = "pupil01",
                       .Cells = {{.Window = "Form3", .Last = {{20, 100}, {30, 100}, {10, 100}}},
                                 {.Window = "Form4", .Last = {{90, 100}, {60, 100}}}},
-                      .Recent = {{false, 400}}});
+                      .Recent = {{false, 400, "Form4"}}});
     b.Rows.push_back({.Account = "pupil02", .Cells = {{.Window = "Form4", .Last = {{90, 90}}}}});
     settle(b);
     const BoardRow& stuck = b.Rows[0];
@@ -70,11 +70,17 @@ TEST(ClassBoard, SettledRowsSayWhyInTheRulesWords) {
     EXPECT_EQ(stuck.Cells[1].LatestScore, 90);
     EXPECT_EQ(stuck.Cells[1].Trend, 1);
     const auto title = [](const std::string& w) { return w == "Form3" ? "九九" : "たしざん"; };
-    EXPECT_EQ(stuckReason(stuck, title), "5ふん せいかい なし、九九 さいごの 3まい 60てん みまん");
+    // A reason per drill, each naming its drill, for a teacher to read.
+    EXPECT_EQ(stuckReasons(stuck, title),
+              (std::vector<StuckReason>{{"Form4", "たしざん：5分間 正解なし"},
+                                        {"Form3", "九九：最後の3枚がどれも60%未満"}}));
+    EXPECT_EQ(stuckReason(stuck, title),
+              "たしざん：5分間 正解なし、九九：最後の3枚がどれも60%未満");
     EXPECT_FALSE(b.Rows[1].stuck());
     EXPECT_EQ(stuckReason(b.Rows[1], title), "");
     EXPECT_EQ(b.Rows[1].Cells[0].LatestFull, 90);
-    EXPECT_EQ(trendRuleText(), "まえの 2まいより ↑ よい → おなじ ↓ わるい。");
+    EXPECT_EQ(trendRuleText(), "前の2枚より ↑良い →同じ ↓悪い");
+    EXPECT_EQ(stuckRuleText(), "要注意（！）: 最後の3枚がどれも60%未満、または5分間 正解なし");
 }
 
 } // namespace

@@ -68,7 +68,7 @@ TEST_F(RecordWindow, OffersEveryNameAndDrillAndShowsWhatTheyChoose) {
     EXPECT_EQ(items(w.nameChooser),
               (std::vector<std::string>{"みんな", "（なまえなし）", "たろう", "はなこ"}));
     EXPECT_EQ(items(w.drillChooser),
-              (std::vector<std::string>{"ぜんぶ", "２年生 の たし算", "エレベーター"}));
+              (std::vector<std::string>{"ぜんぶ", "たしざん", "エレベーター"}));
     EXPECT_EQ(w.scoreChart.pointCount(), 42u + 14 + 10 + 3);
     EXPECT_EQ(w.latestList.listCount(), 69);
     EXPECT_EQ(w.statusLabel.caption(), "");

@@ -296,7 +296,7 @@ TEST_F(PracticeSheetPrint, TheClockAndWordProblemsCannotBePracticedOnPaper) {
     fill();
     if (IsSkipped()) return;
     frmRecord& w = weakSpotsOf("たろう");
-    choose(w.drillChooser, "とけい");
+    choose(w.drillChooser, "時計");
     EXPECT_FALSE(w.weakSpots.practiceButton.enabled());
     EXPECT_NE(w.weakSpots.legendLabel.caption().find("とけいと ぶんしょうだいは"),
               std::string::npos)

@@ -7,8 +7,10 @@
 #include "platform/classroom/class_server.h"
 #include "platform/classroom/class_sync.h"
 #include "platform/forms/module.h"
+#include "platform/forms/print_spooler.h"
 #include "platform/store/store.h"
 #include "recordview/class_window.h"
+#include "recordview/look.h"
 #include "recordview/record_text.h"
 #include "recordview/record_window.h"
 #include "server/pg_cluster.h"
@@ -18,14 +20,17 @@
 #include "store/record_fixture.h"
 #include "windows/windows.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWidget>
 
 #include <map>
 #include <memory>
@@ -195,7 +200,9 @@ protected:
 
     // The lines of the CSV a status line says was saved ("CSVを ほぞんしました: PATH").
     static QStringList savedCsv(const std::string& status) {
-        const std::string saved = "CSVを ほぞんしました: ";
+        const std::string saved = status.rfind("CSVを保存しました: ", 0) == 0
+                                      ? "CSVを保存しました: "
+                                      : "CSVを ほぞんしました: ";
         EXPECT_EQ(status.rfind(saved, 0), 0u) << status;
         QFile file(QString::fromStdString(status.substr(saved.size())));
         if (!file.open(QIODevice::ReadOnly)) return {};
@@ -254,26 +261,46 @@ TEST_F(ClassView, TheTableCountsEachPupilsSheetsAndSaysWhoIsStuck) {
                                                     {"pupil05", false}}));
     EXPECT_EQ(row(b, "pupil01")->Names, (std::vector<std::string>{"はなこ", "ハナコ"}));
 
-    // The view says the same: names, cells and why a pupil is marked.
+    // The view says the same: names, cells and why a pupil is marked, by name (a pupil with no
+    // name by account).
     frmClass& w = view();
     EXPECT_EQ(w.titleLabel.caption(), "クラス　2年1組");
-    EXPECT_EQ(w.cells[0].caption(), "pupil01（はなこ・ハナコ）");
-    EXPECT_EQ(w.cells[1].caption(), "3 95↑");
-    EXPECT_EQ(w.cells[2].caption(), "3 60→");
-    EXPECT_EQ(w.cells[frmClass::Across].caption(), "！pupil02（たろう）");
-    EXPECT_EQ(w.cells[frmClass::Across + frmClass::NoteColumn].caption(),
-              "！ たし算 さいごの 3まい 60てん みまん");
-    EXPECT_EQ(w.cells[2 * frmClass::Across + frmClass::NoteColumn].caption(),
-              "！ 5ふん せいかい なし");
-    EXPECT_EQ(w.cells[3 * frmClass::Across].caption(), "pupil04");
+    EXPECT_EQ(w.order(),
+              (std::vector<std::string>{"pupil04", "pupil05", "pupil03", "pupil02", "pupil01"}));
+    const auto ends = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() &&
+               text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    const auto at = [&](int row, int column) {
+        return w.cells[row * frmClass::Across + column].caption();
+    };
+    EXPECT_TRUE(ends(at(4, 0), "はなこ・ハナコ（pupil01）")) << at(4, 0);
+    EXPECT_EQ(at(4, 1), "3枚 95%↑");
+    EXPECT_EQ(at(4, 2), "3枚 60%→");
+    EXPECT_TRUE(ends(at(3, 0), "！たろう（pupil02）")) << at(3, 0);
+    EXPECT_EQ(at(3, frmClass::NoteColumn), "！ たしざん");
+    EXPECT_EQ(at(2, frmClass::NoteColumn), "！ 正解なし");
+    EXPECT_TRUE(ends(at(0, 0), "pupil04")) << at(0, 0);
     EXPECT_FALSE(w.cells[5 * frmClass::Across].visible());
+    EXPECT_EQ(w.headers[1].caption(), "たしざん");
+    EXPECT_EQ(w.headers[2].caption(), "エレベーター");
+    // A cell tells a screen reader both its numbers and its trend in words.
+    EXPECT_EQ(w.cells[3 * frmClass::Across + 1].description(),
+              "！要注意 たしざん 今週 3枚（全部で 3枚）、最新 50/100点（50%）、前より下がった");
+    // The stuck pupils above the table, a reason a line.
+    ASSERT_EQ(w.stuckList.listCount(), 2);
+    EXPECT_EQ(w.stuckList.itemText(0), "じろう（pupil03）　たしざん：5分間 正解なし");
+    EXPECT_EQ(w.stuckList.itemText(1), "たろう（pupil02）　たしざん：最後の3枚がどれも60%未満");
 
-    // The table as CSV: a line per pupil and drill, in UTF-8 with a byte-order mark.
+    // The table as CSV: a line per pupil and drill, in UTF-8 with a byte-order mark, a reason on
+    // its own drill's row.
     w.csvClicked();
     const QStringList lines = savedCsv(w.statusLabel.caption());
     ASSERT_EQ(lines.size(), 1 + 6);
     EXPECT_EQ(lines[0], QString("\uFEFF") + recordview::ClassCsvHeader);
-    EXPECT_EQ(lines[3], "pupil02,たろう,たし算,3,3,50,100,↓,たし算 さいごの 3まい 60てん みまん");
+    EXPECT_EQ(lines[1], "pupil04,,たしざん,1,1,0,100,→,");
+    EXPECT_EQ(lines[4], "pupil02,たろう,たしざん,3,3,50,100,↓,たしざん：最後の3枚がどれも60%未満");
+    EXPECT_EQ(lines[5], "pupil01,はなこ・ハナコ,たしざん,3,4,95,100,↑,");
 }
 
 TEST_F(ClassView, ReadsByAccountLikeTheRecordAndErasesNothing) {
@@ -354,7 +381,7 @@ TEST_F(ClassView, ThePupilsRoleReadsNothingAndAnUnreachableServerSaysSoWithoutTh
 
 TEST_F(ClassView, ARecordWindowOverTheClassShowsTheChosenPupilAndErasesNothing) {
     frmClass& w = view();
-    w.pupilClicked(1 * frmClass::Across + 3); // a cell of pupil02's row
+    w.cellClicked(3 * frmClass::Across); // pupil02's name
     frmRecord& r = app.get<frmRecord>("frmRecord");
     ASSERT_TRUE(r.loaded());
     EXPECT_TRUE(r.readingClass());
@@ -366,7 +393,7 @@ TEST_F(ClassView, ARecordWindowOverTheClassShowsTheChosenPupilAndErasesNothing) 
     r.csvClicked(); // the shown results as CSV, as this computer's record writes them
     const QStringList lines = savedCsv(r.statusLabel.caption());
     ASSERT_EQ(lines.size(), 1 + 3);
-    EXPECT_TRUE(lines[3].startsWith(QString::fromStdString(latestOf("pupil02")) + ",Form4,たし算"))
+    EXPECT_TRUE(lines[3].startsWith(QString::fromStdString(latestOf("pupil02")) + ",たしざん,"))
         << lines[3].toStdString();
     r.eraseClicked();
     r.eraseConfirmed();
@@ -429,7 +456,9 @@ TEST_F(ClassView, AResultAddedElsewhereReachesTheOpenViewThroughTheServersNews) 
     while (w.board().Rows.size() < 6 && !within.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     ASSERT_EQ(w.board().Rows.size(), 6u);
-    EXPECT_EQ(w.cells[5 * frmClass::Across].caption(), "pupil06（ろくこ）");
+    // A pupil new to the table goes below the others: no row moves under the teacher.
+    EXPECT_EQ(w.order().back(), "pupil06");
+    EXPECT_EQ(w.cells[5 * frmClass::Across].caption(), "●ろくこ（pupil06）");
     Owner owner(server->cluster.owner());
     owner.exec("DELETE FROM sansu.results WHERE account = 'pupil06'");
 }
@@ -451,7 +480,7 @@ TEST_F(ClassView, AResultGradedInAnotherProgramShowsInTheOpenViewWithinFiveSecon
     if (pupil.state() != QProcess::NotRunning) pupil.waitForFinished(30000);
     EXPECT_EQ(pupil.exitCode(), 0) << pupil.readAllStandardError().toStdString();
     ASSERT_EQ(w.board().Rows.size(), 6u);
-    const std::string row = store::accountName() + "（writer cross）";
+    const std::string row = "●writer cross（" + store::accountName() + "）";
     bool shown = false;
     for (int r = 0; r < 6; ++r)
         shown = shown || w.cells[r * frmClass::Across].caption() == row;
@@ -467,8 +496,9 @@ namespace {
 // The view with a class of forty pupils, for a person to look at (scale 2 by QT_SCALE_FACTOR).
 class ClassViewSnapshots : public drilltest::Snapshots<ClassView> {};
 
-TEST_F(ClassViewSnapshots, FortyPupils) {
-    Owner owner(server->cluster.owner());
+// Thirty-five more pupils over the ten drills, and three of them stuck: pupil20 on the 九九,
+// pupil33 on ひきざん (90-point sheets), pupil41 with no right answer for eight minutes.
+void fillForty(Owner& owner, int klass) {
     const char* drills[][2] = {{"Form2", "ずけいの 九九"},   {"Form3", "九九"},
                                {"Form4", "たし算"},          {"Form5", "ひき算"},
                                {"Form6", "エレベーター"},    {"Form7", "百ます たし算"},
@@ -477,26 +507,110 @@ TEST_F(ClassViewSnapshots, FortyPupils) {
     for (int p = 10; p < 45; ++p)
         for (int d = 0; d < 10; ++d) {
             if ((p + d) % 3 == 0) continue;
-            Sheet s{server->classA,
+            Sheet s{klass,
                     "pupil" + std::to_string(p),
                     "なまえ" + std::to_string(p),
                     drills[d][0],
                     drills[d][1],
-                    (p * 7 + d * 13) % 101,
+                    (p * 7 + d * 13) % 101 + (p == 41 ? 1 : 0),
                     100,
                     ago(std::to_string(p + d) + " minutes")};
             ASSERT_EQ(owner.exec(insert(s)), "");
         }
-    for (int n = 0; n < 11; ++n) { // the widest cell: "12 100↑"
-        Sheet s{server->classA,  "pupil10", "なまえ10", "Form2",
+    for (int n = 0; n < 11; ++n) { // the widest cell: "12枚 100%↑"
+        Sheet s{klass,           "pupil10", "なまえ10", "Form2",
                 "ずけいの 九九", 100,       100,        ago(std::to_string(n) + " seconds")};
         ASSERT_EQ(owner.exec(insert(s)), "");
     }
+    for (int n = 1; n <= 3; ++n) {
+        Sheet times{klass,  "pupil20", "なまえ20", "Form3",
+                    "九九", 10 * n,    100,        ago(std::to_string(n) + " minutes")};
+        Sheet minus{klass,    "pupil33", "なまえ33", "Form5",
+                    "ひき算", 20,        90,         ago(std::to_string(n) + " minutes")};
+        ASSERT_EQ(owner.exec(insert(times)), "");
+        ASSERT_EQ(owner.exec(insert(minus)), "");
+    }
+    for (const char* when : {"8 minutes", "2 minutes"}) {
+        Sheet s{klass, "pupil41", "なまえ41", "Form4", "たし算", 0, 100, ago(when), 60};
+        ASSERT_EQ(owner.exec(insert(s)), "");
+    }
+}
+
+TEST_F(ClassView, AClassOfFortyKeepsItsStuckOnScreenAndPrintsWhole) {
+    Owner owner(server->cluster.owner());
+    struct Cleanup {
+        Owner& By;
+        ~Cleanup() {
+            By.exec("DELETE FROM sansu.results WHERE account >= 'pupil10' AND account < 'pupil99'");
+        }
+    } cleanup{owner};
+    fillForty(owner, server->classA);
+    frmClass& w = view();
+    ASSERT_EQ(w.board().Rows.size(), 40u);
+    std::vector<std::string> stuck;
+    for (int i = 0; i < w.stuckList.listCount(); ++i)
+        stuck.push_back(w.stuckList.itemText(i));
+    for (const char* line : {"なまえ20（pupil20）　九九：最後の3枚がどれも60%未満",
+                             "なまえ33（pupil33）　ひきざん：最後の3枚がどれも60%未満",
+                             "なまえ41（pupil41）　たしざん：5分間 正解なし"})
+        EXPECT_NE(std::find(stuck.begin(), stuck.end(), line), stuck.end()) << line;
+    // Whatever the page, the same list above the table.
+    w.nextClicked();
+    EXPECT_EQ(w.page(), 1);
+    std::vector<std::string> later;
+    for (int i = 0; i < w.stuckList.listCount(); ++i)
+        later.push_back(w.stuckList.itemText(i));
+    EXPECT_EQ(later, stuck);
+
+    // On paper: every pupil and every reason, as text.
+    const forms::Document doc = w.classDocument();
+    EXPECT_EQ(doc.Turned, forms::Orientation::Landscape);
+    EXPECT_GE(doc.Pages.size(), 2u);
+    std::string text;
+    for (const forms::DocPage& page : doc.Pages)
+        for (const forms::DocText& t : page.Texts)
+            text += t.Text + "\n";
+    for (const learning::BoardRow& r : w.board().Rows)
+        EXPECT_NE(text.find(recordview::PupilText(r)), std::string::npos) << r.Account;
+    for (const std::string& line : stuck)
+        EXPECT_NE(text.find(line.substr(line.find("　") + std::string("　").size())),
+                  std::string::npos)
+            << line;
+    EXPECT_EQ(text.find("Form"), std::string::npos);
+
+    // With no printer it is a PDF whose text can be searched.
+    QTemporaryDir documents;
+    app.setDocumentsFolder(documents.path().toStdString());
+    app.printer().setLookupLimit(std::chrono::milliseconds(3000));
+    w.printClicked();
+    ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(30)));
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    for (QWidget* note : QApplication::topLevelWidgets())
+        if (note->objectName() == forms::PdfNoticeName) note->close();
+    if (app.printer().lastOutcome() == forms::PrintOutcome::Printed)
+        GTEST_SKIP() << "a printer is set up here; the class went to it";
+    const QString pdf = app.printer().lastPdf();
+    ASSERT_FALSE(pdf.isEmpty());
+    QProcess toText;
+    toText.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(toText.waitForFinished(30000));
+    const QString printed =
+        QString::fromUtf8(toText.readAllStandardOutput()).remove(QRegularExpression("\\s"));
+    for (const learning::BoardRow& r : w.board().Rows)
+        EXPECT_TRUE(printed.contains(QString::fromStdString(r.Account))) << r.Account;
+    EXPECT_TRUE(printed.contains("九九：最後の3枚がどれも60%未満")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("たしざん：5分間正解なし")) << printed.toStdString();
+}
+
+TEST_F(ClassViewSnapshots, FortyPupils) {
+    Owner owner(server->cluster.owner());
+    fillForty(owner, server->classA);
     frmClass& w = view();
     ASSERT_EQ(w.board().Rows.size(), 40u);
     save(w, "40");
     w.nextClicked();
-    EXPECT_EQ(w.pageLabel.caption(), "21〜40にんめ（40にん）");
+    EXPECT_EQ(w.pageLabel.caption(), "21〜40人目（全40人）");
     save(w, "40-page2");
     owner.exec("DELETE FROM sansu.results WHERE account >= 'pupil10' AND account < 'pupil99'");
 }
@@ -636,6 +750,65 @@ TEST_F(ClassWatching, AThousandNotificationsCostAtMostTwoReadsAndNoneFromAnother
     EXPECT_EQ(w.board().Rows.size(), 5u);
 }
 
+TEST_F(ClassWatching, FollowsThroughARestartAndSaysWhileTheServerIsAway) {
+    frmClass& w = watchedView();
+    const auto away = [&] {
+        return w.statusLabel.caption().rfind("サーバーに つながっていません（", 0) == 0;
+    };
+    struct Cleanup {
+        ~Cleanup() {
+            Owner owner(server->cluster.owner());
+            owner.exec("DELETE FROM sansu.results WHERE account = 'pupil08'");
+        }
+    } cleanup;
+    // The server restarts as an administrator restarts it: the view's connection and its LISTEN
+    // are gone, and no news will come on them.
+    ASSERT_TRUE(server->cluster.restart());
+    {
+        Owner pupils(server->pupilsA);
+        Sheet s{server->classA, "pupil08", "はちこ", "Form4", "たし算", 100, 100, "now()"};
+        ASSERT_EQ(pupils.exec(insert(s)), "");
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (w.board().Rows.size() < 6 && waited.elapsed() < 15000)
+        pump(100);
+    EXPECT_EQ(w.board().Rows.size(), 6u) << "after " << waited.elapsed() << " ms";
+    // Listening again: a result after that arrives by the news, within a few seconds.
+    {
+        Owner pupils(server->pupilsA);
+        Sheet s{server->classA, "pupil08", "はちこ", "Form4", "たし算", 10, 100, "now()"};
+        ASSERT_EQ(pupils.exec(insert(s)), "");
+    }
+    waited.restart();
+    const auto sheets = [&] {
+        for (const learning::BoardRow& r : w.board().Rows)
+            if (r.Account == "pupil08" && !r.Cells.empty()) return r.Cells[0].Sheets;
+        return 0;
+    };
+    while (sheets() < 2 && waited.elapsed() < 5000)
+        pump(100);
+    EXPECT_EQ(sheets(), 2);
+    EXPECT_FALSE(away());
+    EXPECT_EQ(w.statusLabel.foreColor(), forms::Black);
+
+    // A server that stays down is said within ten seconds, in red; the table stays.
+    server->cluster.stop();
+    waited.restart();
+    while (!away() && waited.elapsed() < 10000)
+        pump(100);
+    EXPECT_TRUE(away()) << w.statusLabel.caption();
+    EXPECT_EQ(w.statusLabel.foreColor(), recordview::StatusRed);
+    EXPECT_EQ(w.board().Rows.size(), 6u);
+    // Back again: read at once, and the line says so in black.
+    ASSERT_TRUE(server->cluster.start());
+    waited.restart();
+    while (away() && waited.elapsed() < 15000)
+        pump(100);
+    EXPECT_FALSE(away()) << w.statusLabel.caption();
+    EXPECT_EQ(w.statusLabel.foreColor(), forms::Black);
+}
+
 TEST_F(ClassWatching, AServerStoppedMidReadLeavesTheWindowAnsweringAndSaysSo) {
     frmClass& w = watchedView();
     const long long postmaster = server->cluster.postmaster();
@@ -656,9 +829,9 @@ TEST_F(ClassWatching, AServerStoppedMidReadLeavesTheWindowAnsweringAndSaysSo) {
     EXPECT_LT(longest, 1000);
     EXPECT_FALSE(w.watch()->reading());
     EXPECT_LT(waited.elapsed(), 16000);
-    EXPECT_EQ(w.statusLabel.caption().substr(0, std::string("クラスのサーバーが こたえません").size()),
-              "クラスのサーバーが こたえません")
+    EXPECT_NE(w.statusLabel.caption().find("クラスのサーバーが こたえません"), std::string::npos)
         << w.statusLabel.caption();
+    EXPECT_EQ(w.statusLabel.foreColor(), recordview::StatusRed);
     // The table last read stays.
     EXPECT_EQ(w.board().Rows.size(), 5u);
 }

@@ -53,6 +53,11 @@ public:
         return true;
     }
     void stop() { run(script(), {"stop", dir_.path()}); }
+    // As `pg_ctl restart -m fast` does: clients cut off, the server up again on the same port.
+    bool restart() {
+        run(script(), {"stop", dir_.path(), "fast"});
+        return start();
+    }
 
     // scripts/class-server's last line: the CONNINFO the computers use; the computers of the
     // tests reach the server by its socket, or by the options given.

@@ -11,7 +11,8 @@
 #                                 starts it on DIR's socket (with postgres -c SETTINGS, e.g.
 #                                 "-c shared_buffers=1GB"), and on localhost:PORT when made with
 #                                 tls; prints the owner's CONNINFO (by the socket)
-#   pg_cluster.sh stop DIR        stops it at once (what a crash or a pulled cable does)
+#   pg_cluster.sh stop DIR [fast] stops it at once (what a crash or a pulled cable does), or
+#                                 as an administrator's restart does (clients told, then cut)
 # The owner connects by the socket's trust; every other role with its password (over TCP,
 # only with TLS).
 set -uo pipefail
@@ -85,10 +86,12 @@ start)
     echo "host=$dir port=$port dbname=postgres user=postgres"
     ;;
 stop)
-    "${as_postgres[@]}" "$bin/pg_ctl" -D "$2/data" -m immediate stop >/dev/null 2>&1
+    mode=immediate
+    [ "${3:-}" = fast ] && mode=fast
+    "${as_postgres[@]}" "$bin/pg_ctl" -D "$2/data" -m "$mode" -w stop >/dev/null 2>&1
     ;;
 *)
-    echo "usage: $0 available | init DIR [tls] | start DIR PORT [SETTINGS] | stop DIR" >&2
+    echo "usage: $0 available | init DIR [tls] | start DIR PORT [SETTINGS] | stop DIR [fast]" >&2
     exit 2
     ;;
 esac

@@ -5,6 +5,7 @@
 // was due to open touches the file only to store a result graded meanwhile.
 #include "recordview/record_text.h"
 #include "store/record_fixture.h"
+#include "windows/windows.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -463,9 +464,10 @@ TEST_F(Recording, TheCsvReadsBackAsStored) {
     for (size_t i = 0; i < stored.size(); ++i) {
         const learning::Result& r = stored[i].Of;
         EXPECT_EQ(rows[i + 1],
-                  (std::vector<std::string>{stored[i].When, r.Window, r.Title, r.Exercise, r.Level,
-                                            std::to_string(r.Score), std::to_string(r.FullScore),
-                                            std::to_string(r.Seconds), r.Name}));
+                  (std::vector<std::string>{
+                      stored[i].When, std::string(windows::shortNameOf(r.Window)), r.Exercise,
+                      r.Level, std::to_string(r.Score), std::to_string(r.FullScore),
+                      std::to_string(r.Seconds), r.Name}));
         EXPECT_EQ(stored[i].When, times[i]);
     }
     // The problems beside it, a line each, after their result's date, drill and name.
@@ -475,12 +477,11 @@ TEST_F(Recording, TheCsvReadsBackAsStored) {
     ASSERT_TRUE(p.open(QIODevice::ReadOnly)) << problemsPath.toStdString();
     const auto problemRows = readCsv(p.readAll().mid(3));
     using Line = std::vector<std::string>;
-    EXPECT_EQ(
-        problemRows,
-        (std::vector<Line>{
-            {"ひづけ", "ウィンドウ", "なまえ", "ばんごう", "しき", "こたえ", "せいかい", "けっか"},
-            {times[1], "Form2", "は な\nこ", "1", "3×4", "12", "12", "せいかい"},
-            {times[1], "Form2", "は な\nこ", "2", "12÷3", "5, \"6\"", "4", "まちがい"}}));
+    EXPECT_EQ(problemRows,
+              (std::vector<Line>{
+                  {"日付", "ドリル", "名前", "番号", "式", "答え", "正解", "結果"},
+                  {times[1], "ずすう", "は な\nこ", "1", "3×4", "12", "12", "せいかい"},
+                  {times[1], "ずすう", "は な\nこ", "2", "12÷3", "5, \"6\"", "4", "まちがい"}}));
 }
 
 } // namespace

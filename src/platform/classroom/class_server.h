@@ -61,6 +61,11 @@ public:
     virtual learning::Board board() = 0;
     // Called on the reader's thread when results of the class arrive; nothing when it is empty.
     virtual void onNews(std::function<void()> news) = 0;
+    // Whether the server still answers, within a few seconds: a connection found lost is
+    // closed, and a closed one (lost however) is opened again and listened on: news may have
+    // been missed meanwhile.
+    enum class Ping { Answered, Reconnected, Away };
+    virtual Ping ping() = 0;
 };
 
 using MakeClassLink = ClassLink* (*)(const std::string& conninfo);

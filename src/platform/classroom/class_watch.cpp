@@ -5,10 +5,12 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
+#include <QTime>
 #include <QTimer>
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 namespace classroom {
 
@@ -31,6 +33,8 @@ public:
     explicit Worker(std::shared_ptr<ClassWatch::Shared> shared) : shared_(std::move(shared)) {
         soon_.setSingleShot(true);
         QObject::connect(&soon_, &QTimer::timeout, this, [this] { readNow(); });
+        check_.setSingleShot(true);
+        QObject::connect(&check_, &QTimer::timeout, this, [this] { check(); });
     }
 
     void readNow() {
@@ -47,9 +51,41 @@ public:
         } else {
             reading.Problem = "クラスのサーバーに つかう しくみが よみこめません";
         }
+        reading.AwaySince = awaySince_;
         last_.start();
         ++shared_->reads;
-        hand(std::move(reading));
+        hand(std::move(reading), Answers::TheAsk);
+        if (!check_.isActive()) check_.start(ClassWatch::CheckMs);
+    }
+
+    // Whether the server still answers; a server back after being away is read at once.
+    void check() {
+        if (!reader_) {
+            readNow();
+            return;
+        }
+        const ClassReader::Ping ping = reader_->ping();
+        if (ping != ClassReader::Ping::Away) {
+            const bool back = !awaySince_.empty() || ping == ClassReader::Ping::Reconnected;
+            awaySince_.clear();
+            pause_ = 0;
+            if (back) {
+                readNow();
+            } else {
+                check_.start(ClassWatch::CheckMs);
+            }
+            return;
+        }
+        if (awaySince_.empty()) {
+            awaySince_ = QTime::currentTime().toString("HH:mm").toStdString();
+            ClassWatch::Reading away;
+            away.Problem = reader_->status();
+            away.AwaySince = awaySince_;
+            hand(std::move(away), Answers::Nothing);
+        }
+        pause_ = pause_ == 0 ? ClassWatch::FirstPauseMs
+                             : std::min(2 * pause_, ClassWatch::LongestPauseMs);
+        check_.start(pause_);
     }
 
     void news() {
@@ -60,20 +96,23 @@ public:
 
     void end() {
         soon_.stop();
+        check_.stop();
         reader_.reset(); // its connection belongs to this thread
     }
 
 private:
-    void hand(ClassWatch::Reading reading) {
+    // Whether a reading handed over is the answer to a read asked for.
+    enum class Answers { TheAsk, Nothing };
+    void hand(ClassWatch::Reading reading, Answers answers) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [shared = shared_, reading = std::move(reading)]() mutable {
+            [shared = shared_, reading = std::move(reading), answers]() mutable {
                 std::function<void(ClassWatch::Reading)> done;
                 {
                     std::lock_guard lock(shared->mutex);
                     done = shared->done;
                 }
-                shared->asked = false;
+                if (answers == Answers::TheAsk) shared->asked = false;
                 if (done) done(std::move(reading));
             },
             Qt::QueuedConnection);
@@ -82,7 +121,10 @@ private:
     std::shared_ptr<ClassWatch::Shared> shared_;
     std::unique_ptr<ClassReader> reader_;
     QTimer soon_{this}; // a child: it moves to the watch's thread with the worker
+    QTimer check_{this};
     QElapsedTimer last_;
+    std::string awaySince_; // while the server does not answer
+    int pause_ = 0;         // before the next try, while it does not
 };
 
 } // namespace
@@ -95,10 +137,13 @@ ClassWatch::ClassWatch(Open open, std::function<void(Reading)> done)
     auto* worker = new Worker(shared_);
     worker->moveToThread(shared_->thread);
     shared_->worker = worker;
-    QObject::connect(shared_->thread, &QThread::finished, worker, [worker] {
-        worker->end();
-        delete worker;
-    }, Qt::DirectConnection);
+    QObject::connect(
+        shared_->thread, &QThread::finished, worker,
+        [worker] {
+            worker->end();
+            delete worker;
+        },
+        Qt::DirectConnection);
     shared_->thread->start();
 }
 

@@ -3,6 +3,11 @@
 // connection, made there) and listens for the class's news; news arriving together cost one
 // read, at most one a second. Each finished read is handed to the event thread.
 //
+// The connection is checked every few seconds with a bounded ping, so a server that restarted
+// or went away is noticed within seconds even while no news come: the watch then tells that
+// the server is away and since when, tries again after growing pauses, and once back listens
+// again and reads at once.
+//
 // A read that does not come back is cut off by the reader's own deadline; a watch closed
 // meanwhile does not wait for it: its thread ends by itself when the read returns.
 #pragma once
@@ -21,6 +26,9 @@ public:
     struct Reading {
         learning::Board Board;
         std::string Problem; // why the read failed (a short Japanese line); empty when it did not
+        // While the server does not answer: since when ("14:05", this computer's time), and
+        // Board is empty; empty when it answers.
+        std::string AwaySince;
     };
     // `open` makes the reader, on the watch's thread; `done` gets each read on the event
     // thread, outside any other call, while the watch lives.
@@ -39,6 +47,11 @@ public:
 
     // At most one read a second for news.
     static constexpr int NewsPauseMs = 1000;
+    // The connection is checked this often while it answers; while it does not, after pauses
+    // growing from the first to the longest.
+    static constexpr int CheckMs = 3000;
+    static constexpr int FirstPauseMs = 1000;
+    static constexpr int LongestPauseMs = 8000;
 
     struct Shared;
 

@@ -54,6 +54,8 @@ constexpr int NamesPerPupil = 4;
 constexpr std::chrono::milliseconds StatementBound{StatementTimeoutMs + 2000};
 // After a failed connection, reads answer nothing at once for this long before trying again.
 constexpr qint64 RetryAfterMs = 30000;
+// A ping is a round trip that answers at once, or the connection is taken as lost.
+constexpr std::chrono::milliseconds PingBound{4000};
 
 // A column of timestamptz as this computer's local time, the session being in its zone.
 QString localTime(const QString& column) {
@@ -104,6 +106,7 @@ public:
         if (news_ && ready()) listen();
     }
     std::string status() const override { return status_; }
+    Ping ping() override;
 
     std::vector<std::string> names() override;
     std::vector<Drill> drills() override;
@@ -235,6 +238,26 @@ void PgClassReader::listen() {
                                   });
 }
 
+ClassReader::Ping PgClassReader::ping() {
+    if (role_ == ClassRole::Pupils || role_ == ClassRole::Neither) return Ping::Away;
+    // Reconnecting also listens again: the old connection's LISTEN went with it. The driver
+    // closes a connection itself when it finds its socket gone.
+    if (!db().isOpen()) return connect(nullptr) ? Ping::Reconnected : Ping::Away;
+    QSqlQuery query(db());
+    bool ok = false, late = false;
+    {
+        PgDeadline::Scope bound(deadline_, pgHandle(db()), PingBound);
+        ok = query.exec("SELECT 1");
+        late = bound.expired();
+    }
+    if (ok) return Ping::Answered;
+    status_ = pgReason(query.lastError(), late);
+    query.finish();
+    close();
+    lastTry_.start();
+    return Ping::Away;
+}
+
 bool PgClassReader::run(QSqlQuery& query, const QString& sql, const QVariantList& values) {
     query.setForwardOnly(true);
     bool ok = false, late = false;
@@ -301,9 +324,10 @@ std::vector<Drill> PgClassReader::drills() {
     if (!ready()) return out;
     QSqlQuery query(db());
     // Each drill under the title it was last played with.
-    if (!run(query, "SELECT DISTINCT ON (drill) left(drill, 64), left(title, 64) FROM sansu.results "
-                        "WHERE class_id = " +
-                        QString::number(classId_) + " ORDER BY drill, at DESC"))
+    if (!run(query,
+             "SELECT DISTINCT ON (drill) left(drill, 64), left(title, 64) FROM sansu.results "
+             "WHERE class_id = " +
+                 QString::number(classId_) + " ORDER BY drill, at DESC"))
         return out;
     while (query.next())
         out.push_back({s(query.value(0).toString()), s(query.value(1).toString())});
@@ -482,13 +506,13 @@ Board PgClassReader::board() {
     QSqlQuery cells(db());
     if (!run(cells,
              "WITH g AS (SELECT account, drill, count(*) AS sheets, "
-             " count(*) FILTER (WHERE at >= date_trunc('week', now())) AS week, max(at) AS last "
-             " FROM sansu.results WHERE class_id = " +
+             " count(*) FILTER (WHERE at >= date_trunc('week', now())) AS week, max(at) AS last, "
+             " max(at) >= date_trunc('day', now()) AS today FROM sansu.results WHERE class_id = " +
                  klass +
                  " GROUP BY account, drill) "
                  "SELECT g.account, g.drill, g.week, g.sheets, " +
                  localTime("g.last") +
-                 ", l.score, l.full_score FROM g CROSS JOIN LATERAL (SELECT r.score, "
+                 ", l.score, l.full_score, g.today FROM g CROSS JOIN LATERAL (SELECT r.score, "
                  "r.full_score, r.at, r.id FROM sansu.results r WHERE r.class_id = " +
                  klass +
                  " AND r.account = g.account AND r.drill = g.drill ORDER BY r.at DESC, r.id DESC "
@@ -507,6 +531,7 @@ Board PgClassReader::board() {
                                  .ThisWeek = cells.value(2).toInt(),
                                  .Sheets = cells.value(3).toInt()});
             row.LastSeen = std::max(row.LastSeen, s(cells.value(4).toString()));
+            row.PlayedToday = row.PlayedToday || cells.value(7).toBool();
         }
         lastSheets[account + '\n' + drill].push_back(
             {cells.value(5).toInt(), std::max(1, cells.value(6).toInt())});
@@ -531,8 +556,8 @@ Board PgClassReader::board() {
 
     // Sheets of the last half hour by the server's clock, for who has had no right answer.
     QSqlQuery recent(db());
-    if (!run(recent, "SELECT account, score, extract(epoch FROM now() - at) + seconds "
-                     "FROM sansu.results WHERE class_id = " +
+    if (!run(recent, "SELECT account, score, extract(epoch FROM now() - at) + seconds, "
+                     "left(drill, 64) FROM sansu.results WHERE class_id = " +
                          klass + " AND at >= now() - interval '" + QString::number(RecentMinutes) +
                          " minutes' ORDER BY account, at DESC"))
         return out;
@@ -540,7 +565,8 @@ Board PgClassReader::board() {
         auto it = rows.find(s(recent.value(0).toString()));
         if (it != rows.end())
             it->second.Recent.push_back({.AnyRight = recent.value(1).toInt() > 0,
-                                         .BegunSecondsAgo = recent.value(2).toDouble()});
+                                         .BegunSecondsAgo = recent.value(2).toDouble(),
+                                         .Window = s(recent.value(3).toString())});
     }
 
     std::map<std::string, std::string> titles;
