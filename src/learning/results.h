@@ -59,7 +59,7 @@ struct Entry {
 };
 
 // A span of days up to now: from Monday, from the 1st, or all.
-enum class Period { ThisWeek, ThisMonth, Everything };
+enum class Period { ThisWeek, ThisMonth, Everything, Today };
 
 // Which rows a reader asks for; an empty field means every one.
 struct Filter {

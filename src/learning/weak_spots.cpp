@@ -3,6 +3,7 @@
 #include "windows/windows.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -159,6 +160,15 @@ double shareMissed(const Cell& c) {
     return c.Tries > 0 ? double(c.Missed) / c.Tries : 0.0;
 }
 
+double missWeight(const Cell& c) {
+    if (c.Tries <= 0 || c.Missed <= 0) return 0.0;
+    constexpr double z = 1.2816; // one-sided 90 %
+    const double n = c.Tries, p = std::min(1.0, double(c.Missed) / n);
+    const double centre = p + z * z / (2 * n);
+    const double spread = z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n));
+    return std::max(0.0, (centre - spread) / (1 + z * z / n));
+}
+
 std::vector<Fact> mostMissed(const std::vector<Fact>& facts, const std::string& window, int limit) {
     // Summed by fact within the drill: "7×□=56" and "7×8" are one line, 7×8.
     std::map<std::string, Fact> byFact;
@@ -270,10 +280,12 @@ std::vector<SheetProblem> choosePractice(const std::vector<Fact>& facts,
     std::sort(weak.begin(), weak.end(), worse);
     for (const Candidate& c : weak)
         put(c.Of);
-    // Too few: the worst once more, then facts next to the worst, then the worst again.
+    // Too few: the worst once more (only those missed again and again: one slip is one place),
+    // then facts next to the worst, then the worst again.
     const size_t distinct = chosen.size();
     for (size_t i = 0; i < distinct && int(chosen.size()) < room; ++i)
-        if (weak[i].Streak >= 2 || shareMissed({weak[i].Tries, weak[i].Missed}) >= 0.5)
+        if (weak[i].Streak >= 2 ||
+            (weak[i].Missed >= 2 && shareMissed({weak[i].Tries, weak[i].Missed}) >= 0.5))
             put(weak[i].Of);
     // Nearby facts in rings around the worst: one more or one less in a number, then two …
     for (int d = 1; d <= 4 && int(chosen.size()) < room; ++d)
@@ -296,8 +308,15 @@ std::vector<SheetProblem> choosePractice(const std::vector<Fact>& facts,
                 put(n);
             }
         }
-    for (size_t i = 0; int(chosen.size()) < room; i = (i + 1) % distinct)
-        put(weak[i].Of);
+    // Still room: the worst again, those missed again and again when there are any.
+    std::vector<size_t> again;
+    for (size_t i = 0; i < distinct; ++i)
+        if (weak[i].Missed >= 2) again.push_back(i);
+    if (again.empty())
+        for (size_t i = 0; i < distinct; ++i)
+            again.push_back(i);
+    for (size_t i = 0; int(chosen.size()) < room; i = (i + 1) % again.size())
+        put(weak[again[i]].Of);
     for (int i = 0; i < knownShown; ++i)
         put(known[size_t(i)].Of);
 

@@ -49,8 +49,11 @@ std::vector<std::string> cellWindows(Table t);
 // "7×8", "3+4", "9−2": how a cell is named.
 std::string cellName(Table t, int row, int column);
 
-// How dark a cell is, 0 (all right) to 1 (all missed); a cell never tried has no shade.
+// The share of a cell's tries missed, 0 to 1.
 double shareMissed(const Cell& c);
+// How surely a cell is missed: the lower bound of its share missed at 90 % confidence (Wilson),
+// so one slip in one try weighs less than seven misses in seven; 0 when never missed.
+double missWeight(const Cell& c);
 
 // The problems of one drill most often not right (at least once), worst first: by the number
 // missed, then by the share missed, then by the key. Arithmetic is summed by fact (under the

@@ -19,25 +19,51 @@ namespace {
 
 constexpr const char* TimesTableTitle = "九九";
 
-// The table: cells of one hue, from light (rarely missed) to dark (mostly missed), so it reads
-// in black and white and for colour-blind eyes; the tries are written in each cell.
-constexpr int CellLeft = 240, CellTop = 1140, CellWidth = 390, CellHeight = 300;
+// The table: cells of one hue, from light (rarely missed) to dark (the worst shown), so it
+// reads in black and white and for colour-blind eyes; misses and tries are written in each cell.
+constexpr int CellLeft = 240, CellTop = 1140, CellWidth = 440, CellHeight = 300;
+constexpr int AsideLeft = CellLeft + WeakSpotsView::CellsAcross * CellWidth + 160;
+constexpr int AsideWidth = 9360 - AsideLeft;
 constexpr Color Untried = White;
 constexpr Color HeaderBack = 0x00E0E0E0;
 constexpr int Light[3] = {0xDE, 0xEB, 0xF7}; // red, green, blue
 constexpr int Dark[3] = {0x08, 0x30, 0x6B};
 constexpr int MostMissedHeight = 1620;
 
-Color shade(double share) {
+// A colour's relative luminance, as contrast is measured for the web's accessibility rules.
+double luminance(Color c) {
+    const auto channel = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(int(c & 0xFF)) + 0.7152 * channel(int(c >> 8 & 0xFF)) +
+           0.0722 * channel(int(c >> 16 & 0xFF));
+}
+
+} // namespace
+
+Color ShadeOf(double weight) {
+    weight = std::clamp(weight, 0.0, 1.0);
     int rgb[3];
     for (int i = 0; i < 3; ++i)
-        rgb[i] = int(std::lround(Light[i] + (Dark[i] - Light[i]) * share));
+        rgb[i] = int(std::lround(Light[i] + (Dark[i] - Light[i]) * weight));
     return Color(rgb[0]) | Color(rgb[1]) << 8 | Color(rgb[2]) << 16;
 }
-// White writing on the darker half of the scale, black on the lighter.
-Color writingOn(double share) {
-    return share >= 0.45 ? White : Black;
+
+double Contrast(Color a, Color b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+
+Color WritingOn(Color back) {
+    return Contrast(Black, back) >= Contrast(White, back) ? Black : White;
+}
+
+std::string CellCaption(const learning::Cell& c) {
+    return c.Tries == 0 ? std::string() : std::to_string(c.Missed) + "/" + std::to_string(c.Tries);
+}
+
+namespace {
 
 // Tries and misses as a cell's description says them: "10かい 3かい まちがい".
 std::string triesText(int tries, int missed) {
@@ -89,23 +115,32 @@ WeakSpotsView::WeakSpotsView(Form* owner, Host& host) : owner_(owner), host_(hos
             cells.add(row * CellsAcross + column,
                       hidden({.At = {CellLeft + column * CellWidth, CellTop + row * CellHeight,
                                      CellWidth, CellHeight},
-                              .Font = Gothic(9, side ? Bold : Weight::Regular),
+                              .Font = Gothic(side ? 9 : 8, side ? Bold : Weight::Regular),
                               .BackColor = side ? HeaderBack : Untried,
                               .ForeColor = Black,
                               .Alignment = Align::Center,
-                              .BorderStyle = Border::Single}));
+                              .BorderStyle = Border::Single,
+                              .TabStop = !side,
+                              .Fitting = Fit::Shrink}));
         }
-    triesCaption.layout(
-        hidden({.At = {4740, 1140, 4620, 270}, .Font = Gothic(9, Bold), .BackColor = Paper}));
-    triesList.layout({.At = {4740, 1440, 4620, 1800}, .Font = Gothic(9), .Visible = false});
+    triesCaption.layout(hidden(
+        {.At = {AsideLeft, 1140, AsideWidth, 270}, .Font = Gothic(9, Bold), .BackColor = Paper}));
+    triesList.layout({.At = {AsideLeft, 1440, AsideWidth, 1500},
+                      .Font = Gothic(9),
+                      .Visible = false,
+                      .Name = "えらんだ ますの さいきんの こたえ"});
     legendLabel.layout(
-        hidden({.At = {4740, 3330, 4620, 1110}, .Font = Gothic(9), .BackColor = Paper}));
-    mostMissedCaption.layout(hidden({.Caption = "よく まちがえる もんだい（ドリルごとに 10こまで）",
-                                     .At = {240, 4560, 6000, 270},
-                                     .Font = Gothic(9, Bold),
-                                     .BackColor = Paper}));
-    mostMissedList.layout(
-        {.At = {240, 4860, 9120, MostMissedHeight}, .Font = Gothic(9), .Visible = false});
+        hidden({.At = {AsideLeft, 3000, AsideWidth, 1500}, .Font = Gothic(9), .BackColor = Paper}));
+    mostMissedCaption.layout(
+        hidden({.Caption = "よく まちがえる もんだい（まちがいの おおい じゅんに " +
+                           std::to_string(MostMissedShown) + "こまで）",
+                .At = {240, 4560, 6000, 270},
+                .Font = Gothic(9, Bold),
+                .BackColor = Paper}));
+    mostMissedList.layout({.At = {240, 4860, 9120, MostMissedHeight},
+                           .Font = Gothic(9),
+                           .Visible = false,
+                           .Name = "よく まちがえる もんだい"});
 
     periodChooser.Click = [this] { periodChosen(); };
     tableChooser.Click = [this] { tableChosen(); };
@@ -115,9 +150,9 @@ WeakSpotsView::WeakSpotsView(Form* owner, Host& host) : owner_(owner), host_(hos
 
 void WeakSpotsView::fill() {
     periodChooser.clear();
-    for (const char* period : {"こんしゅう", "こんげつ", "ぜんぶ"})
+    for (const char* period : {"きょう", "こんしゅう", "こんげつ", "ぜんぶ"})
         periodChooser.addItem(period);
-    periodChooser.setListIndex(2);
+    periodChooser.setListIndex(3);
     tableChooser.clear();
     for (const char* table : {TimesTableTitle, "たしざん", "ひきざん"})
         tableChooser.addItem(table);
@@ -141,8 +176,10 @@ void WeakSpotsView::makeRoom(int twips) {
 learning::Period WeakSpotsView::shownPeriod() const {
     switch (periodChooser.listIndex()) {
     case 0:
-        return learning::Period::ThisWeek;
+        return learning::Period::Today;
     case 1:
+        return learning::Period::ThisWeek;
+    case 2:
         return learning::Period::ThisMonth;
     default:
         return learning::Period::Everything;
@@ -180,6 +217,10 @@ void WeakSpotsView::showTable() {
     const learning::FactTable table = learning::tableOf(shownTable(), facts_);
     const std::string sign = table.Of == Table::Times ? "×" : table.Of == Table::Plus ? "＋" : "−";
     const int shown = table.side() + 1; // with the numbers along the sides
+    // The darkest shade is the worst fact shown, however rarely the class as a whole misses it.
+    double worst = 0;
+    for (const learning::Cell& c : table.Cells)
+        worst = std::max(worst, learning::missWeight(c));
     for (int row = 0; row < CellsAcross; ++row)
         for (int column = 0; column < CellsAcross; ++column) {
             Label& cell = cells[row * CellsAcross + column];
@@ -199,16 +240,17 @@ void WeakSpotsView::showTable() {
                 cell.setDescription(name + " まだ やっていない");
                 continue;
             }
-            const double share = learning::shareMissed(c);
-            cell.setCaption(std::to_string(c.Tries));
-            cell.setBackColor(shade(share));
-            cell.setForeColor(writingOn(share));
+            const Color back = ShadeOf(worst > 0 ? learning::missWeight(c) / worst : 0.0);
+            cell.setCaption(CellCaption(c));
+            cell.setBackColor(back);
+            cell.setForeColor(WritingOn(back));
             cell.setDescription(name + " " + triesText(c.Tries, c.Missed));
         }
     triesCaption.setCaption("ますを おすと、その もんだいの さいきんの こたえが でます");
     triesList.clear();
-    legendLabel.setCaption("ますの かずは やった かいすう。いろが こいほど まちがいが おおい "
-                           "（しろは まだ やっていない）。" +
+    legendLabel.setCaption("ますの かずは まちがい/やった かいすう。いろが こいほど よく "
+                           "まちがえる（いちばん こいのが この ひょうで いちばん にがてな もの。"
+                           "しろは まだ やっていない）。" +
                            std::string(table.Of == Table::Times
                                            ? "九九の ドリル（九九、九九 けいさん、ずけい）から。"
                                            : "どの ドリルの 1けたの けいさんも かぞえます。"));
@@ -234,44 +276,40 @@ void WeakSpotsView::cellClicked(int index) {
 }
 
 void WeakSpotsView::showMostMissed() {
-    // Each drill's worst problems, with their last answers.
+    // The worst problems over every drill, the most misses first, with their last answers.
     std::vector<std::string> drills;
     for (const learning::Fact& f : facts_)
         if (f.Missed > 0 && std::find(drills.begin(), drills.end(), f.Window) == drills.end())
             drills.push_back(f.Window);
-    std::sort(drills.begin(), drills.end(), [this](const std::string& x, const std::string& y) {
-        const size_t px = host_.placeOf(x), py = host_.placeOf(y);
-        return px != py ? px < py : x < y;
-    });
-    std::vector<std::vector<learning::Fact>> worst;
+    std::vector<learning::Fact> worst;
     for (const std::string& w : drills)
-        worst.push_back(learning::mostMissed(facts_, w, MostMissedShown));
+        for (learning::Fact& f : learning::mostMissed(facts_, w, MostMissedShown))
+            worst.push_back(std::move(f));
+    std::stable_sort(worst.begin(), worst.end(),
+                     [this](const learning::Fact& x, const learning::Fact& y) {
+                         if (x.Missed != y.Missed) return x.Missed > y.Missed;
+                         // As many misses in fewer tries is worse.
+                         if (x.Tries != y.Tries) return x.Tries < y.Tries;
+                         return host_.placeOf(x.Window) < host_.placeOf(y.Window);
+                     });
+    if (worst.size() > size_t(MostMissedShown)) worst.resize(size_t(MostMissedShown));
     // The last three answers of each, in any of its forms: a read per problem through the
     // key's index, which stays small however many children and days the record holds.
     const learning::Filter shown = host_.shown();
-    std::map<std::pair<std::string, std::string>, std::vector<std::string>> typed;
-    for (const std::vector<learning::Fact>& list : worst)
-        for (const learning::Fact& f : list)
-            for (const learning::Try& t : host_.source().tries(
-                     shown, shownPeriod(), learning::formsOfKey(f.Key), {f.Window}, 3))
-                typed[{f.Window, f.Key}].push_back(
-                    typedText(t.Of) + (t.Of.Mark == learning::Verdict::Right ? "○" : "×"));
-
     mostMissedList.clear();
-    for (size_t d = 0; d < drills.size(); ++d) {
-        const std::string title = host_.titleOf(drills[d]);
-        for (const learning::Fact& f : worst[d]) {
-            std::string line = title + "  " + f.Key + "  " + triesText(f.Tries, f.Missed);
-            const auto& last = typed[{f.Window, f.Key}];
-            if (!last.empty()) {
-                line += "  さいきんの こたえ:";
-                for (const std::string& t : last)
-                    line += " " + t;
-            }
-            mostMissedList.addItem(line);
+    for (const learning::Fact& f : worst) {
+        std::string line =
+            host_.titleOf(f.Window) + "  " + f.Key + "  " + triesText(f.Tries, f.Missed);
+        const std::vector<learning::Try> last =
+            host_.source().tries(shown, shownPeriod(), learning::formsOfKey(f.Key), {f.Window}, 3);
+        if (!last.empty()) {
+            line += "  さいきんの こたえ:";
+            for (const learning::Try& t : last)
+                line += " " + typedText(t.Of) + (t.Of.Mark == learning::Verdict::Right ? "○" : "×");
         }
+        mostMissedList.addItem(line);
     }
-    if (drills.empty()) mostMissedList.addItem("まちがえた もんだいは ありません");
+    if (worst.empty()) mostMissedList.addItem("まちがえた もんだいは ありません");
 }
 
 std::string WeakSpotsView::practiceTitle() const {

@@ -41,17 +41,17 @@ public:
 
     static constexpr int CellsAcross = 11;
     static constexpr int TriesShown = 20;      // lines in the list of a cell's tries
-    static constexpr int MostMissedShown = 10; // problems of each drill in the list below
+    static constexpr int MostMissedShown = 15; // problems in the list below, the worst first
 
 private:
     forms::Form* owner_;
     Host& host_;
 
 public:
-    forms::Label periodCaption{owner_};          // "いつ"
-    forms::ComboBox periodChooser{owner_};       // こんしゅう, こんげつ, ぜんぶ
-    forms::Label tableCaption{owner_};           // "ひょう"
-    forms::ComboBox tableChooser{owner_};        // 九九, たしざん, ひきざん
+    forms::Label periodCaption{owner_};    // "いつ"
+    forms::ComboBox periodChooser{owner_}; // きょう, こんしゅう, こんげつ, ぜんぶ
+    forms::Label tableCaption{owner_};     // "ひょう"
+    forms::ComboBox tableChooser{owner_};  // 九九, たしざん, ひきざん
     forms::CommandButton practiceButton{owner_}; // れんしゅうプリント
     // The table's cells, cells(row * CellsAcross + column): row 0 and column 0 hold the
     // numbers along its sides; the 九九 leaves the last row and column hidden.
@@ -90,5 +90,15 @@ private:
 
     std::vector<learning::Fact> facts_; // what the view shows, read once per change
 };
+
+// How a table's cell is shaded: from the lightest (0, never missed) to the darkest (1, the worst
+// fact shown), one hue.
+forms::Color ShadeOf(double weight);
+// The contrast of two colours (1 to 21), as the web's accessibility rules measure it.
+double Contrast(forms::Color a, forms::Color b);
+// Black or white, whichever reads better on a shade.
+forms::Color WritingOn(forms::Color back);
+// A cell's caption: its misses and tries, "5/20"; empty when never tried.
+std::string CellCaption(const learning::Cell& c);
 
 } // namespace recordview

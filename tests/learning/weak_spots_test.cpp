@@ -45,6 +45,14 @@ TEST(WeakSpotTables, CellsSumTheFactsTheyStandFor) {
 
     EXPECT_DOUBLE_EQ(shareMissed(times.at(9, 9)), 1.0);
     EXPECT_DOUBLE_EQ(shareMissed(times.at(1, 1)), 0.0);
+    // How surely a fact is missed: one slip in one try weighs less than seven of seven, and a
+    // fact missed a fifth of 200 times more than one missed 4 % of 200 times.
+    EXPECT_EQ(missWeight({5, 0}), 0.0);
+    EXPECT_LT(missWeight({1, 1}), missWeight({7, 7}));
+    EXPECT_LT(missWeight({1, 1}), 0.5);
+    EXPECT_GT(missWeight({7, 7}), 0.75);
+    EXPECT_LT(missWeight({200, 8}), missWeight({200, 40}));
+    EXPECT_LT(missWeight({200, 40}), 0.2);
     // A cell's tries are read under every key it stands for.
     EXPECT_EQ(cellKeys(Table::Times, 7, 8), (std::vector<std::string>{"7×8", "7×□=56", "□×8=56"}));
     EXPECT_EQ(cellName(Table::Minus, 9, 3), "9−3");
@@ -145,6 +153,15 @@ TEST(PracticeSheet, FewFactsAreFilledWithTheWorstAgainAndTheirNeighbours) {
         }
         EXPECT_GE(n.count(""), 1u) << "no nearby problem was added";
     }
+}
+
+// One slip in one try is one place on the sheet; a fact missed every time comes twice.
+TEST(PracticeSheet, ASingleSlipTakesOnePlaceBesideAFactMissedEveryTime) {
+    const std::vector<Fact> facts{{"Form3", "7×6", 7, 7}, {"Form3", "1×1", 1, 1},
+                                  {"Form3", "2×2", 9, 0}};
+    const auto n = countByKey(choosePractice(facts, {}, PracticeOf::TheDrill));
+    EXPECT_EQ(n.at("1×1"), 1);
+    EXPECT_GE(n.at("7×6"), 2);
 }
 
 TEST(PracticeSheet, AFactMissedInEveryFormAndDrillIsOnIt) {

@@ -8,7 +8,11 @@
 #include "recordview/record_window.h"
 #include "store/record_fixture.h"
 
+#include "platform/forms/widgets.h"
+#include "recordview/weak_spots_view.h"
+
 #include <QApplication>
+#include <QFontInfo>
 #include <QDate>
 #include <QMessageBox>
 #include <QProcess>
@@ -115,20 +119,26 @@ TEST_F(WeakView, TheTimesTableIsShadedByMissesAndCountsTries) {
         const char* Caption;
         const char* Description;
     };
-    const Case cases[] = {
-        {7, 8, "10", "7×8 10かい 3かい まちがい"}, {9, 9, "4", "9×9 4かい 4かい まちがい"},
-        {2, 3, "5", "2×3 5かい 0かい まちがい"},   {5, 5, "1", "5×5 1かい 1かい まちがい"},
-        {8, 7, "", "8×7 まだ やっていない"},       {6, 6, "", "6×6 まだ やっていない"}}; // はなこ's
+    const Case cases[] = {{7, 8, "3/10", "7×8 10かい 3かい まちがい"},
+                          {9, 9, "4/4", "9×9 4かい 4かい まちがい"},
+                          {2, 3, "0/5", "2×3 5かい 0かい まちがい"},
+                          {5, 5, "1/1", "5×5 1かい 1かい まちがい"},
+                          {8, 7, "", "8×7 まだ やっていない"},
+                          {6, 6, "", "6×6 まだ やっていない"}}; // はなこ's
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Description);
         EXPECT_EQ(cell(w, c.Row, c.Column).caption(), c.Caption);
         EXPECT_EQ(cell(w, c.Row, c.Column).description(), c.Description);
         EXPECT_TRUE(cell(w, c.Row, c.Column).visible());
     }
-    // Darker the larger the share missed; never tried is white, and the writing stays legible.
+    // Darker the surer a fact is missed, the worst shown darkest; one slip in one try lighter
+    // than four misses in four; never tried is white, and the writing stays legible.
     const auto back = [&](int r, int c) { return lightness(cell(w, r, c).backColor()); };
+    EXPECT_EQ(cell(w, 9, 9).backColor(), recordview::ShadeOf(1.0));
+    EXPECT_LT(back(9, 9), back(5, 5));
     EXPECT_LT(back(9, 9), back(7, 8));
     EXPECT_LT(back(7, 8), back(2, 3));
+    EXPECT_LT(back(5, 5), back(2, 3));
     EXPECT_LT(back(2, 3), back(8, 7));
     EXPECT_EQ(cell(w, 8, 7).backColor(), forms::White);
     EXPECT_EQ(cell(w, 9, 9).foreColor(), forms::White);
@@ -142,16 +152,16 @@ TEST_F(WeakView, TheTimesTableIsShadedByMissesAndCountsTries) {
     // This week only: the 5×5 of long ago is gone.
     choose(w.weakSpots.periodChooser, "こんしゅう");
     EXPECT_EQ(cell(w, 5, 5).caption(), "");
-    EXPECT_EQ(cell(w, 7, 8).caption(), "10");
+    EXPECT_EQ(cell(w, 7, 8).caption(), "3/10");
     // Everyone: はなこ's 6×6 too.
     choose(w.nameChooser, "みんな");
-    EXPECT_EQ(cell(w, 6, 6).caption(), "1");
+    EXPECT_EQ(cell(w, 6, 6).caption(), "1/1");
     // The additions: a 10 × 10 table from 0.
     choose(w.weakSpots.tableChooser, "たしざん");
     EXPECT_EQ(cell(w, 0, 0).caption(), "＋");
     EXPECT_EQ(cell(w, 0, 1).caption(), "0");
     EXPECT_TRUE(cell(w, 10, 10).visible());
-    EXPECT_EQ(cell(w, 4, 5).caption(), "1"); // 3+4
+    EXPECT_EQ(cell(w, 4, 5).caption(), "1/1"); // 3+4
     EXPECT_EQ(cell(w, 4, 5).description(), "3+4 1かい 1かい まちがい");
 
     // The most missed of each drill, with their last answers.
@@ -244,6 +254,24 @@ TEST_F(WeakView, EraseTakesOnlyThePeriodShown) {
     ASSERT_EQ(facts.size(), 1u);
     EXPECT_EQ(facts[0].Key, "5×5");
     EXPECT_EQ(facts[0].Tries, 1);
+}
+
+// Every shade keeps its writing legible (contrast of at least 4.5 : 1), and a cell's count is
+// written whole however large, at scale 1 and 2 (the box is in logical pixels at both).
+TEST(WeakViewCells, EveryShadeIsLegibleAndAnyCountFitsWhole) {
+    for (int step = 0; step <= 100; ++step) {
+        const forms::Color back = recordview::ShadeOf(step / 100.0);
+        EXPECT_GE(recordview::Contrast(recordview::WritingOn(back), back), 4.5) << step;
+    }
+    const QSize box(forms::twipsToPixels(440) - 2, forms::twipsToPixels(300)); // as a cell draws
+    for (const char* text : {"0/5", "3/10", "99/999", "10502/10502"}) {
+        const forms::FittedText fitted =
+            forms::fitText(QString::fromUtf8(text), forms::toQFont(forms::Gothic(8)), box);
+        EXPECT_TRUE(fitted.Whole) << text;
+        EXPECT_EQ(fitted.Lines.join(""), QString::fromUtf8(text));
+        const QFontInfo size(fitted.Font);
+        EXPECT_GE(size.pixelSize(), 7) << text;
+    }
 }
 
 class PracticeSheetPrint : public WeakView {

@@ -8,6 +8,7 @@
 #include "platform/classroom/class_sync.h"
 #include "platform/forms/module.h"
 #include "platform/forms/print_spooler.h"
+#include "platform/forms/widgets.h"
 #include "platform/store/store.h"
 #include "recordview/class_window.h"
 #include "recordview/look.h"
@@ -25,6 +26,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -301,6 +303,54 @@ TEST_F(ClassView, TheTableCountsEachPupilsSheetsAndSaysWhoIsStuck) {
     EXPECT_EQ(lines[1], "pupil04,,たしざん,1,1,0,100,→,");
     EXPECT_EQ(lines[4], "pupil02,たろう,たしざん,3,3,50,100,↓,たしざん：最後の3枚がどれも60%未満");
     EXPECT_EQ(lines[5], "pupil01,はなこ・ハナコ,たしざん,3,4,95,100,↑,");
+}
+
+// The keyboard reaches every pupil and cell in the order they stand (a row's name, its drills,
+// then the next row), and Enter opens them as a click does; so do the stuck list's lines.
+TEST_F(ClassView, TheKeyboardReachesEveryRowAndCellAndOpensThem) {
+    frmClass& w = view();
+    QApplication::setActiveWindow(w.window());
+    const auto key = [](Qt::Key k) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_TRUE(target);
+        QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, k, Qt::NoModifier);
+        QApplication::sendEvent(target, &up);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+    };
+    constexpr int Across = frmClass::Across;
+    w.cells[0].setFocus();
+    std::vector<QWidget*> visited{QApplication::focusWidget()};
+    for (int i = 0; i < 5; ++i) {
+        key(Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(visited, (std::vector<QWidget*>{w.cells[0].widget(), w.cells[1].widget(),
+                                              w.cells[2].widget(), w.cells[Across].widget(),
+                                              w.cells[Across + 1].widget(),
+                                              w.cells[Across + 2].widget()}));
+    // Enter on pupil02's stuck たしざん: what pupil02 gets wrong there.
+    frmRecord& r = app.get<frmRecord>("frmRecord");
+    w.cells[3 * Across + 1].setFocus();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(r.loaded());
+    EXPECT_TRUE(r.showingWeakSpots());
+    EXPECT_EQ(r.nameChooser.text(), "pupil02");
+    EXPECT_EQ(r.drillChooser.text(), "たしざん");
+    r.closeClicked();
+    // The stuck list: the arrow keys to a line, Enter opens it.
+    QApplication::setActiveWindow(w.window());
+    w.stuckList.setFocus();
+    w.stuckList.setListIndex(0);
+    key(Qt::Key_Down);
+    EXPECT_EQ(w.stuckList.listIndex(), 1);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(r.loaded());
+    EXPECT_TRUE(r.showingWeakSpots());
+    EXPECT_EQ(r.nameChooser.text(), "pupil02");
+    EXPECT_EQ(r.drillChooser.text(), "たしざん");
 }
 
 TEST_F(ClassView, ReadsByAccountLikeTheRecordAndErasesNothing) {
@@ -601,6 +651,17 @@ TEST_F(ClassView, AClassOfFortyKeepsItsStuckOnScreenAndPrintsWhole) {
         EXPECT_TRUE(printed.contains(QString::fromStdString(r.Account))) << r.Account;
     EXPECT_TRUE(printed.contains("九九：最後の3枚がどれも60%未満")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("たしざん：5分間正解なし")) << printed.toStdString();
+
+    // A taller window shows more pupils at once.
+    w.previousClicked();
+    const int rows = w.rowsShown();
+    EXPECT_FALSE(w.cells[rows * frmClass::Across].visible());
+    w.window()->resize(w.window()->width(),
+                       w.window()->height() + 10 * forms::twipsToPixels(285));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.rowsShown(), rows + 10);
+    EXPECT_TRUE(w.cells[(rows + 9) * frmClass::Across].visible());
+    EXPECT_GE(w.statusLabel.top(), w.cells[(rows + 9) * frmClass::Across].top() + 285);
 }
 
 TEST_F(ClassViewSnapshots, FortyPupils) {

@@ -150,6 +150,7 @@ QWidget* Label::create(QWidget* parent) {
     w->setGeometry(pixelRect(p_.At));
     w->setCaptionText(toQString(p_.Caption));
     w->setTabStop(p_.TabStop);
+    w->setShrinks(p_.Fitting == Fit::Shrink);
     if (!description_.empty()) w->setAccessibleName(toQString(description_));
     return w;
 }

@@ -44,6 +44,9 @@ enum class BackStyle { Opaque, Transparent };
 // Japanese characters too), or only at blanks, for texts laid out with spaces so that a phrase
 // such as "９０てん、まんてんだよ！" starts its own line whole.
 enum class LineBreak { Anywhere, AtBlanks };
+// How a label's caption meets its box: cut where it ends, or written smaller (and after a "/"
+// on two lines) until it fits whole, as a table's cell showing any count.
+enum class Fit { Clip, Shrink };
 
 // Left, top, width and height in twips (1/1440 inch).
 struct Box {
@@ -68,6 +71,7 @@ struct LabelProps {
     // The keyboard reaches the label (Tab, in layout order) and Enter or Space clicks it, as
     // a table's cell that opens something; a frame shows where the focus is.
     bool TabStop = false;
+    Fit Fitting = Fit::Clip;
 };
 
 struct TextBoxProps {

@@ -97,8 +97,51 @@ void LabelWidget::setBordered(bool on) {
     setContentsMargins(on ? QMargins(2, 1, 2, 1) : QMargins());
 }
 
+FittedText fitText(const QString& text, const QFont& font, QSize box) {
+    const int slash = int(text.indexOf(u'/'));
+    QList<QStringList> ways{{text}};
+    if (slash > 0 && slash + 1 < text.size())
+        ways << QStringList{text.left(slash + 1), text.mid(slash + 1)};
+    // Fonts made from a window's layout are sized in pixels; others in points. Either way
+    // no smaller than 5 points (7 pixels at 96 dots an inch).
+    const bool pixels = font.pointSizeF() <= 0;
+    const double largest = pixels ? font.pixelSize() : font.pointSizeF();
+    const double smallest = pixels ? 7.0 : 5.0, step = pixels ? 1.0 : 0.5;
+    for (const QStringList& lines : ways) {
+        QFont f = font;
+        for (double size = largest; size >= smallest; size -= step) {
+            if (pixels)
+                f.setPixelSize(int(size));
+            else
+                f.setPointSizeF(size);
+            const QFontMetrics fm(f);
+            bool fits = fm.height() * int(lines.size()) <= box.height();
+            for (const QString& line : lines)
+                fits = fits && fm.horizontalAdvance(line) <= box.width();
+            if (fits) return {f, lines, true};
+        }
+    }
+    return {font, {text}, false};
+}
+
 void LabelWidget::paintEvent(QPaintEvent* e) {
-    if (breaksAtBlanks_ && wordWrap() && !autoSize_) {
+    if (shrinks_ && !autoSize_) {
+        // The background is already filled; the text is drawn as large as fits whole.
+        QPainter p(this);
+        const QRect r = contentsRect().adjusted(1, 0, -1, 0);
+        const FittedText fitted = fitText(text(), font(), r.size());
+        p.setFont(fitted.Font);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::WindowText));
+        const QFontMetrics fm(fitted.Font);
+        const int lineHeight = fm.height();
+        int y = r.top() + std::max(0, (r.height() - lineHeight * int(fitted.Lines.size())) / 2);
+        const Qt::Alignment h = alignment() & Qt::AlignHorizontal_Mask;
+        for (const QString& line : fitted.Lines) {
+            p.drawText(QRect(r.left(), y, r.width(), lineHeight), int(h | Qt::AlignTop), line);
+            y += lineHeight;
+        }
+    } else if (breaksAtBlanks_ && wordWrap() && !autoSize_) {
         // The background is already filled; the text is laid out here, line by line.
         QPainter p(this);
         p.setFont(font());

@@ -58,6 +58,7 @@ public:
     void setBordered(bool on);
     void setCaptionText(const QString& text);
     void setTabStop(bool on);
+    void setShrinks(bool on) { shrinks_ = on; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -73,7 +74,17 @@ private:
     bool autoSize_ = false;
     bool bordered_ = false;
     bool breaksAtBlanks_ = false;
+    bool shrinks_ = false;
 };
+
+// A text fitted whole into a box: the font made smaller (not below 5 points) and, when one line
+// will not do, the text broken after its "/" into two lines.
+struct FittedText {
+    QFont Font;
+    QStringList Lines;
+    bool Whole = false; // every line fits the box
+};
+FittedText fitText(const QString& text, const QFont& font, QSize box);
 
 // The lines of a text that fit width pixels, broken only at blanks (spaces, tabs, ideographic
 // spaces), which the break swallows; a run of text wider than a line is cut where it must be.

@@ -73,6 +73,12 @@ constexpr const char* TryColumns =
     "left(p.key, 64), left(p.typed, 64), left(p.answer, 64), p.verdict, p.position "
     "FROM sansu.problems p JOIN sansu.results r ON r.id = p.result_id";
 
+// A sheet sent before blank sheets went without their problems, nothing typed on it: no try
+// of its facts (one child's empty sheet would otherwise lead the class's most missed).
+constexpr const char* BlankSheetsLeftOut =
+    " AND EXISTS (SELECT 1 FROM sansu.problems t WHERE t.result_id = r.id AND t.class_id = "
+    "r.class_id AND t.verdict <> 2)";
+
 double msOf(const QString& localWhen) {
     return double(QDateTime::fromString(localWhen, TimeFormat).toMSecsSinceEpoch());
 }
@@ -302,6 +308,7 @@ QString PgClassReader::whereOf(const Filter& f, QVariantList& values, const QStr
     const Period within = p.value_or(f.Within);
     if (within == Period::ThisWeek) sql += " AND " + r + "at >= date_trunc('week', now())";
     if (within == Period::ThisMonth) sql += " AND " + r + "at >= date_trunc('month', now())";
+    if (within == Period::Today) sql += " AND " + r + "at >= date_trunc('day', now())";
     return sql;
 }
 
@@ -438,7 +445,7 @@ std::vector<Fact> PgClassReader::facts(const Filter& f, Period p) {
              "SELECT left(r.drill, 64), left(p.key, 64), count(*), "
              "count(*) FILTER (WHERE p.verdict <> 0) "
              "FROM sansu.problems p JOIN sansu.results r ON r.id = p.result_id" +
-                 where + " GROUP BY 1, 2",
+                 where + BlankSheetsLeftOut + " GROUP BY 1, 2",
              values))
         return out;
     while (query.next())

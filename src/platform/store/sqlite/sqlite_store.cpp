@@ -61,6 +61,7 @@ Where whereOf(const Filter& f, const QString& timeColumn = "at", const QString& 
     QDate from;
     if (f.Within == Period::ThisWeek) from = today.addDays(1 - today.dayOfWeek()); // Monday
     if (f.Within == Period::ThisMonth) from = QDate(today.year(), today.month(), 1);
+    if (f.Within == Period::Today) from = today;
     if (from.isValid()) {
         parts << prefix + timeColumn + " >= ?";
         w.Values << from.toString("yyyy-MM-dd");
