@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 namespace learning {
 
@@ -158,6 +159,71 @@ std::vector<ColumnSlip> differenceSlips(int a, int b, const Digits& typed) {
 }
 
 } // namespace
+
+bool writtenInColumns(const Arithmetic& problem) {
+    const bool sum = problem.Kind == Op::Plus, difference = problem.Kind == Op::Minus;
+    return (sum || difference) && !problem.Hidden && !problem.HiddenA && problem.A >= 0 &&
+           problem.B >= 0 && (problem.A >= 10 || problem.B >= 10) &&
+           (sum || problem.A >= problem.B);
+}
+
+std::vector<Arithmetic> columnFacts(const Arithmetic& problem) {
+    std::vector<Arithmetic> out;
+    if (!writtenInColumns(problem)) return out;
+    const Digits a = digitsOf(problem.A), b = digitsOf(problem.B);
+    const auto at = [](const Digits& d, size_t i) { return i < d.size() ? d[i] : 0; };
+    int borrow = 0;
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (problem.Kind == Op::Plus) {
+            out.push_back({.Kind = Op::Plus, .A = at(a, i), .B = at(b, i)});
+            continue;
+        }
+        const int top = at(a, i) - borrow, bottom = at(b, i);
+        borrow = top < bottom ? 1 : 0;
+        // The last column of a difference with nothing below and nothing left is no column.
+        if (i >= b.size() && top == 0 && i + 1 == a.size()) break;
+        out.push_back({.Kind = Op::Minus, .A = top + 10 * borrow, .B = bottom});
+    }
+    return out;
+}
+
+WrittenReading readWritten(const std::vector<Try>& tries) {
+    WrittenReading out;
+    std::map<std::pair<std::string, std::string>, Fact> facts; // by window and key
+    for (const Try& t : tries) {
+        const std::optional<Arithmetic> problem = readKey(t.Of.Key);
+        if (!problem || !writtenInColumns(*problem)) continue;
+        const std::vector<Arithmetic> columns = columnFacts(*problem);
+        std::optional<std::vector<ColumnSlip>> slips;
+        if (t.Of.Mark == Verdict::Wrong) {
+            slips = readColumns(*problem, t.Of.Typed);
+            // Nothing readable typed: a plain miss of the whole problem, no column's.
+            if (!slips) continue;
+        } else if (t.Of.Mark != Verdict::Right) {
+            continue;
+        }
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const std::string key = factKey(columns[i]);
+            Fact& f = facts[{t.Window, key}];
+            f.Window = t.Window;
+            f.Key = key;
+            ++f.Tries;
+            if (slips && std::any_of(slips->begin(), slips->end(), [&](const ColumnSlip& s) {
+                    return s.Of == Kind::Fact && s.Column == int(i);
+                }))
+                ++f.Missed;
+        }
+        if (!slips) continue;
+        const std::string seen = t.Of.Key + "→" + t.Of.Typed;
+        for (const ColumnSlip& s : *slips) {
+            if (s.Of == Kind::CarryForgotten) out.CarrySlips.push_back(seen);
+            if (s.Of == Kind::BorrowForgotten) out.BorrowSlips.push_back(seen);
+        }
+    }
+    for (auto& [where, f] : facts)
+        out.ColumnFacts.push_back(std::move(f));
+    return out;
+}
 
 std::optional<std::vector<ColumnSlip>> readColumns(const Arithmetic& problem,
                                                    std::string_view typed) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "learning/problem_key.h"
+#include "learning/results.h"
 
 #include <optional>
 #include <string>
@@ -51,5 +52,22 @@ inline constexpr std::string_view BorrowForgottenName = "くりさがり わす�
 // (a difference below 0 included); nothing when the typed text is no number.
 std::optional<std::vector<ColumnSlip>> readColumns(const Arithmetic& problem,
                                                    std::string_view typed);
+
+// Whether a problem is worked in columns: a sum or difference with a number of two digits or
+// more (a one-digit fact is its own fact, counted as asked).
+bool writtenInColumns(const Arithmetic& problem);
+// The one-digit facts a written sum or difference asks, a column each from the ones ("7+8",
+// "13−6" after a borrow, "1+0" where the other number has no digit there); nothing for a
+// problem that is not written in columns.
+std::vector<Arithmetic> columnFacts(const Arithmetic& problem);
+
+// A child's written sums and differences read column by column: each column's fact tried (and
+// missed when a slip names it), and the problems where a carry or a borrow was forgotten.
+struct WrittenReading {
+    std::vector<Fact> ColumnFacts;        // under the fact's key, the drill's window kept
+    std::vector<std::string> CarrySlips;  // "47+38→75", newest first as read
+    std::vector<std::string> BorrowSlips; // "73−29→56"
+};
+WrittenReading readWritten(const std::vector<Try>& tries);
 
 } // namespace learning

@@ -208,13 +208,34 @@ void WeakSpotsView::tableChosen() {
 
 void WeakSpotsView::refresh() {
     facts_ = host_.source().facts(host_.shown(), shownPeriod());
+    // Written sums and differences, read column by column: their one-digit facts count in the
+    // tables, their forgotten carries and borrows are listed beside.
+    written_ = {};
+    const learning::Filter shown = host_.shown();
+    std::vector<learning::Try> worked;
+    for (const std::string_view drill :
+         {windows::Addition, windows::Subtraction, windows::Elevator}) {
+        if (!shown.Window.empty() && shown.Window != drill) continue;
+        learning::Filter f = shown;
+        f.Window = std::string(drill);
+        f.Within = shownPeriod();
+        for (learning::Try& t : host_.source().problems(f))
+            worked.push_back(std::move(t));
+    }
+    std::stable_sort(
+        worked.begin(), worked.end(),
+        [](const learning::Try& x, const learning::Try& y) { return x.When > y.When; });
+    written_ = learning::readWritten(worked);
     showTable();
     showMostMissed();
     showPracticeState();
 }
 
 void WeakSpotsView::showTable() {
-    const learning::FactTable table = learning::tableOf(shownTable(), facts_);
+    std::vector<learning::Fact> counted = facts_;
+    if (shownTable() != Table::Times)
+        counted.insert(counted.end(), written_.ColumnFacts.begin(), written_.ColumnFacts.end());
+    const learning::FactTable table = learning::tableOf(shownTable(), counted);
     const std::string sign = table.Of == Table::Times ? "×" : table.Of == Table::Plus ? "＋" : "−";
     const int shown = table.side() + 1; // with the numbers along the sides
     // The darkest shade is the worst fact shown, however rarely the class as a whole misses it.
@@ -248,12 +269,28 @@ void WeakSpotsView::showTable() {
         }
     triesCaption.setCaption("ますを おすと、その もんだいの さいきんの こたえが でます");
     triesList.clear();
+    showWritten(table.Of);
     legendLabel.setCaption("ますの かずは まちがい/やった かいすう。いろが こいほど よく "
                            "まちがえる（いちばん こいのが この ひょうで いちばん にがてな もの。"
                            "しろは まだ やっていない）。" +
                            std::string(table.Of == Table::Times
                                            ? "九九の ドリル（九九、九九 けいさん、ずけい）から。"
-                                           : "どの ドリルの 1けたの けいさんも かぞえます。"));
+                                           : "どの ドリルの 1けたの けいさんも、ひっさんの "
+                                             "くらいごとの けいさんも かぞえます。"));
+}
+
+void WeakSpotsView::showWritten(Table t) {
+    if (t == Table::Times) return;
+    const std::vector<std::string>& slips =
+        t == Table::Plus ? written_.CarrySlips : written_.BorrowSlips;
+    if (slips.empty()) return;
+    triesCaption.setCaption("ひっさん: " +
+                            std::string(t == Table::Plus ? learning::CarryForgottenName
+                                                         : learning::BorrowForgottenName) +
+                            " " + std::to_string(slips.size()) +
+                            "かい（ますを おすと その こたえ）");
+    for (size_t i = 0; i < slips.size() && i < size_t(TriesShown); ++i)
+        triesList.addItem(slips[i]);
 }
 
 void WeakSpotsView::cellClicked(int index) {

@@ -8,6 +8,7 @@
 
 #include "learning/results.h"
 #include "learning/weak_spots.h"
+#include "learning/written_slips.h"
 #include "platform/forms/document.h"
 #include "platform/forms/form.h"
 #include "platform/forms/lists.h"
@@ -89,6 +90,8 @@ private:
     std::string practiceTitle() const;
 
     std::vector<learning::Fact> facts_; // what the view shows, read once per change
+    learning::WrittenReading written_;  // written sums and differences read by column
+    void showWritten(learning::Table t);
 };
 
 // How a table's cell is shaded: from the lightest (0, never missed) to the darkest (1, the worst

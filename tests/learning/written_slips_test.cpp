@@ -129,3 +129,35 @@ TEST(WrittenSlips, ProblemsThatAreNoWrittenSumOrDifferenceNameNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// The facts a written problem asks, a column each from the ones; none for a one-digit fact,
+// which is its own.
+TEST(WrittenSlips, EachColumnAsksItsOneDigitFact) {
+    struct Case {
+        const char* Key;
+        std::vector<const char*> Facts;
+    };
+    const Case cases[] = {
+        {"47+38", {"7+8", "4+3"}},
+        {"123+45", {"3+5", "2+4", "1+0"}},
+        {"73−29", {"13−9", "6−2"}},
+        {"132−45", {"12−5", "12−4"}}, // the hundreds lent their 1: no column left there
+        {"103−4", {"13−4", "9−0"}},
+        {"7+8", {}},
+        {"7×8", {}},
+        {"7×□=56", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        const std::optional<Arithmetic> problem = readKey(c.Key);
+        ASSERT_TRUE(problem);
+        std::vector<std::string> got, expected(c.Facts.begin(), c.Facts.end());
+        for (const Arithmetic& a : columnFacts(*problem))
+            got.push_back(factKey(a));
+        EXPECT_EQ(got, expected);
+    }
+}
+
+} // namespace

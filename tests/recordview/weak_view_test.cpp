@@ -12,8 +12,8 @@
 #include "recordview/weak_spots_view.h"
 
 #include <QApplication>
-#include <QFontInfo>
 #include <QDate>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -254,6 +254,46 @@ TEST_F(WeakView, EraseTakesOnlyThePeriodShown) {
     ASSERT_EQ(facts.size(), 1u);
     EXPECT_EQ(facts[0].Key, "5×5");
     EXPECT_EQ(facts[0].Tries, 1);
+}
+
+// A week of written sums read column by column: the one-digit facts of their columns fill the
+// たしざん table (a slip in a column missed there), and a forgotten carry is listed beside it
+// with the problem it came from.
+TEST_F(WeakView, WrittenSumsCountInTheTableByColumnAndListTheirForgottenCarries) {
+    openRecord();
+    sheet("さぶろう", "Form4", 0, 40,
+          {{"47+38", "75", "85", Verdict::Wrong}, // the carry into the tens forgotten
+           {"24+13", "38", "37", Verdict::Wrong}, // 4+3 in the ones miscounted
+           {"26+15", "41", "41", Verdict::Right},
+           {"52+39", "", "91", Verdict::Empty}}); // nothing typed: no column read
+    ASSERT_TRUE(store().flush(std::chrono::seconds(5)));
+    // A child's problems of one drill, read by the record's filter.
+    ASSERT_EQ(store()
+                  .problems({.Who = learning::Filter::Names::One,
+                             .Name = "さぶろう",
+                             .Window = "Form4",
+                             .Within = learning::Period::Today})
+                  .size(),
+              4u);
+    frmRecord& w = weakSpotsOf("さぶろう");
+    choose(w.weakSpots.periodChooser, "ぜんぶ");
+    choose(w.weakSpots.tableChooser, "たしざん");
+    struct Case {
+        int A, B;
+        const char* Caption;
+    };
+    for (const Case& c : {Case{4, 3, "1/2"}, Case{7, 8, "0/1"}, Case{2, 1, "0/2"},
+                          Case{6, 5, "0/1"}, Case{2, 5, ""}}) {
+        SCOPED_TRACE(std::to_string(c.A) + "+" + std::to_string(c.B));
+        EXPECT_EQ(cell(w, c.A + 1, c.B + 1).caption(), c.Caption);
+    }
+    EXPECT_EQ(w.weakSpots.triesCaption.caption().rfind("ひっさん: くりあがり わすれ 1かい", 0), 0u)
+        << w.weakSpots.triesCaption.caption();
+    ASSERT_EQ(w.weakSpots.triesList.listCount(), 1);
+    EXPECT_EQ(w.weakSpots.triesList.itemText(0), "47+38→75");
+    // The 九九 table has none of it.
+    choose(w.weakSpots.tableChooser, "九九");
+    EXPECT_EQ(w.weakSpots.triesList.listCount(), 0);
 }
 
 // Every shade keeps its writing legible (contrast of at least 4.5 : 1), and a cell's count is

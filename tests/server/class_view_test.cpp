@@ -327,10 +327,10 @@ TEST_F(ClassView, TheKeyboardReachesEveryRowAndCellAndOpensThem) {
         key(Qt::Key_Tab);
         visited.push_back(QApplication::focusWidget());
     }
-    EXPECT_EQ(visited, (std::vector<QWidget*>{w.cells[0].widget(), w.cells[1].widget(),
-                                              w.cells[2].widget(), w.cells[Across].widget(),
-                                              w.cells[Across + 1].widget(),
-                                              w.cells[Across + 2].widget()}));
+    EXPECT_EQ(visited,
+              (std::vector<QWidget*>{w.cells[0].widget(), w.cells[1].widget(), w.cells[2].widget(),
+                                     w.cells[Across].widget(), w.cells[Across + 1].widget(),
+                                     w.cells[Across + 2].widget()}));
     // Enter on pupil02's stuck たしざん: what pupil02 gets wrong there.
     frmRecord& r = app.get<frmRecord>("frmRecord");
     w.cells[3 * Across + 1].setFocus();
@@ -656,8 +656,7 @@ TEST_F(ClassView, AClassOfFortyKeepsItsStuckOnScreenAndPrintsWhole) {
     w.previousClicked();
     const int rows = w.rowsShown();
     EXPECT_FALSE(w.cells[rows * frmClass::Across].visible());
-    w.window()->resize(w.window()->width(),
-                       w.window()->height() + 10 * forms::twipsToPixels(285));
+    w.window()->resize(w.window()->width(), w.window()->height() + 10 * forms::twipsToPixels(285));
     QCoreApplication::processEvents();
     EXPECT_EQ(w.rowsShown(), rows + 10);
     EXPECT_TRUE(w.cells[(rows + 9) * frmClass::Across].visible());

@@ -660,7 +660,8 @@ std::vector<Try> SqliteStore::problems(const Filter& f) {
     std::vector<Try> out;
     QSqlDatabase db = reader();
     if (!db.isOpen()) return out;
-    const Where w = whereOf(f);
+    // Named by the results' columns: the problems have a name of their own too.
+    const Where w = whereOf(f, "at", "r.");
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!run(query, TryColumns + w.Sql + " ORDER BY r.at, r.id, p.position", w.Values)) return out;
