@@ -34,11 +34,21 @@ std::optional<Arithmetic> timesFact(const std::string& window, const std::string
 std::optional<Arithmetic> practiceFact(const std::string& window, const std::string& key,
                                        PracticeOf kind) {
     if (kind == PracticeOf::TimesTable) return timesFact(window, key);
-    return holdsFacts(window) ? factOf(key) : std::nullopt;
+    if (!holdsFacts(window)) return std::nullopt;
+    std::optional<Arithmetic> fact = factOf(key);
+    if (kind == PracticeOf::Sums &&
+        !(fact && fact->Kind == Arithmetic::Op::Plus && fact->A <= 9 && fact->B <= 9))
+        return std::nullopt;
+    // A difference of the tables, or of a written column after a borrow (13−6).
+    if (kind == PracticeOf::Differences && !(fact && fact->Kind == Arithmetic::Op::Minus &&
+                                             fact->B <= 9 && fact->A <= 18 && fact->A >= fact->B))
+        return std::nullopt;
+    return fact;
 }
 
-// As printed on the sheet: the problem up to where the answer box stands.
-std::string questionOf(const Arithmetic& a) {
+} // namespace
+
+std::string practiceQuestion(const Arithmetic& a) {
     const std::string x = std::to_string(a.A), y = std::to_string(a.B);
     switch (a.Kind) {
     case Arithmetic::Op::Times:
@@ -56,6 +66,8 @@ std::string questionOf(const Arithmetic& a) {
     }
     return {};
 }
+
+namespace {
 
 // Whether a made-up neighbour is a problem of the same kind a second-year pupil meets.
 bool sensible(const Arithmetic& a, const Arithmetic& like) {
@@ -325,7 +337,7 @@ std::vector<SheetProblem> choosePractice(const std::vector<Fact>& facts,
     std::vector<SheetProblem> sheet;
     for (const Arithmetic& a : chosen) {
         const std::string key = factKey(a);
-        sheet.push_back({questionOf(a), answerOf(a), byKey.count(key) ? key : std::string()});
+        sheet.push_back({practiceQuestion(a), answerOf(a), byKey.count(key) ? key : std::string()});
     }
     uint32_t draw = 20261213;
     for (size_t i = sheet.size(); i > 1; --i) {

@@ -60,6 +60,9 @@ double missWeight(const Cell& c);
 // fact's key); any other problem stands by its key.
 std::vector<Fact> mostMissed(const std::vector<Fact>& facts, const std::string& window, int limit);
 
+// How a problem is printed up to its answer box: "7 × 8 ＝", "7 × □ ＝ 56　□＝", "47 ＋ 38 ＝".
+std::string practiceQuestion(const Arithmetic& a);
+
 // A problem of a practice sheet: as printed, its answer, and the fact it comes from.
 struct SheetProblem {
     std::string Question; // "7×8＝", "7×□＝56", "7が 3こで"
@@ -73,7 +76,9 @@ struct SheetProblem {
 // worst first; a few facts tried and always right are mixed in. With too few, the worst come again
 // and facts next to them (one more or one less in a number) fill the sheet. Empty when no fact was
 // ever missed or none is arithmetic. The same facts always give the same sheet.
-enum class PracticeOf { TheDrill, TimesTable };
+// Sums and Differences: the one-digit facts of every drill (a written problem's columns
+// included, as the caller adds them), as the たしざん and ひきざん tables count them.
+enum class PracticeOf { TheDrill, TimesTable, Sums, Differences };
 // Whether a problem can go on such a sheet: an arithmetic key of a drill whose results hold
 // facts (of a times-table drill and within the 九九 for the 九九).
 bool onPracticeSheet(const Fact& f, PracticeOf kind);

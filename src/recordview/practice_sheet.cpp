@@ -64,12 +64,14 @@ void problems(DocPage& p, const std::vector<learning::SheetProblem>& list, bool 
                            .Height = 12,
                            .Text = "(" + std::to_string(i + 1) + ")",
                            .Font = Gothic(11)});
-        p.Texts.push_back({.Left = left + 11,
-                           .Top = top + 5,
-                           .Width = 45,
-                           .Height = 12,
-                           .Text = list[i].Question,
-                           .Font = Gothic(15)});
+        p.Texts.push_back(
+            {.Left = left + 11,
+             .Top = top + 5,
+             .Width = 45,
+             .Height = 12,
+             .Text = list[i].Question,
+             // A missing factor's problem is longer: smaller, clear of the box.
+             .Font = Gothic(list[i].Question.find("□") == std::string::npos ? 15 : 12)});
         const double box = left + column - 31;
         p.Boxes.push_back({.Left = box,
                            .Top = top + 4,

@@ -349,17 +349,44 @@ void WeakSpotsView::showMostMissed() {
     if (worst.empty()) mostMissedList.addItem("まちがえた もんだいは ありません");
 }
 
+learning::PracticeOf WeakSpotsView::practiceKind() const {
+    if (!host_.shown().Window.empty()) return learning::PracticeOf::TheDrill;
+    switch (shownTable()) {
+    case Table::Plus:
+        return learning::PracticeOf::Sums;
+    case Table::Minus:
+        return learning::PracticeOf::Differences;
+    default:
+        return learning::PracticeOf::TimesTable;
+    }
+}
+
 std::string WeakSpotsView::practiceTitle() const {
     const std::string w = host_.shown().Window;
-    return w.empty() ? std::string(TimesTableTitle) : host_.titleOf(w);
+    if (!w.empty()) return host_.titleOf(w);
+    switch (shownTable()) {
+    case Table::Plus:
+        return "たしざん";
+    case Table::Minus:
+        return "ひきざん";
+    default:
+        return TimesTableTitle;
+    }
+}
+
+std::vector<learning::Fact> WeakSpotsView::practiceFactsShown() const {
+    std::vector<learning::Fact> facts = facts_;
+    const learning::PracticeOf kind = practiceKind();
+    if (kind == learning::PracticeOf::Sums || kind == learning::PracticeOf::Differences)
+        facts.insert(facts.end(), written_.ColumnFacts.begin(), written_.ColumnFacts.end());
+    return facts;
 }
 
 void WeakSpotsView::showPracticeState() {
     const std::string w = host_.shown().Window;
-    const learning::PracticeOf kind =
-        w.empty() ? learning::PracticeOf::TimesTable : learning::PracticeOf::TheDrill;
+    const learning::PracticeOf kind = practiceKind();
     bool missed = false;
-    for (const learning::Fact& f : facts_)
+    for (const learning::Fact& f : practiceFactsShown())
         missed = missed || (f.Missed > 0 && learning::onPracticeSheet(f, kind));
     // A drill whose results hold no arithmetic (the clock, the word problems) has no sheet.
     const bool noFacts = !w.empty() && windows::factsOf(w) == windows::Facts::None;
@@ -368,23 +395,28 @@ void WeakSpotsView::showPracticeState() {
     const std::string practice =
         noFacts ? "とけいと ぶんしょうだいは れんしゅうプリントに できません。"
         : !missed
-            ? "まちがえた けいさんが ないので、れんしゅうプリントは まだ つくれません。"
-            : "れんしゅうプリント: " + practiceTitle() + "の よく まちがえる もんだい 20もん。";
+            ? practiceTitle() + "で まちがえた けいさんが ないので、" + practiceTitle() +
+                  "の れんしゅうプリントは まだ つくれません。"
+            : "れんしゅうプリント: " + practiceTitle() + "の よく まちがえる もんだい 20もん" +
+                  (kind == learning::PracticeOf::Sums || kind == learning::PracticeOf::Differences
+                       ? "（1けたの けいさんと ひっさん）。"
+                       : "。");
     legendLabel.setCaption(note + "\n" + practice);
 }
 
 std::optional<forms::Document> WeakSpotsView::practiceSheet() {
     const learning::Filter shown = host_.shown();
-    const bool timesTable = shown.Window.empty();
-    const learning::PracticeOf kind =
-        timesTable ? learning::PracticeOf::TimesTable : learning::PracticeOf::TheDrill;
+    const learning::PracticeOf kind = practiceKind();
     const std::vector<std::string> drills =
-        timesTable ? learning::timesTableWindows() : std::vector<std::string>{shown.Window};
+        kind == learning::PracticeOf::TimesTable ? learning::timesTableWindows()
+        : kind == learning::PracticeOf::TheDrill ? std::vector<std::string>{shown.Window}
+                                                 : learning::cellWindows(Table::Plus);
+    const std::vector<learning::Fact> facts = practiceFactsShown();
     // The last two tries of every fact missed at least twice, in any of its forms and drills:
     // those missed both times must be on the sheet. A read per fact, each taking only its
     // newest two through the key's index, costs far less than one read of all their tries.
     std::vector<learning::Try> last;
-    for (const learning::Fact& f : learning::practiceFacts(facts_, kind))
+    for (const learning::Fact& f : learning::practiceFacts(facts, kind))
         if (f.Missed >= 2)
             for (learning::Try& t :
                  host_.source().tries(shown, shownPeriod(), learning::formsOfKey(f.Key), drills, 2))
@@ -392,8 +424,27 @@ std::optional<forms::Document> WeakSpotsView::practiceSheet() {
     std::stable_sort(last.begin(), last.end(), [](const learning::Try& x, const learning::Try& y) {
         return x.When > y.When;
     });
-    const std::vector<learning::SheetProblem> sheet = learning::choosePractice(facts_, last, kind);
-    if (sheet.empty()) return std::nullopt;
+    std::vector<learning::SheetProblem> sheet = learning::choosePractice(facts, last, kind);
+    // A sums or differences sheet ends with the written problems whose carry or borrow was
+    // forgotten, a few of them, to work again in columns.
+    const std::vector<std::string>& slips = kind == learning::PracticeOf::Sums ? written_.CarrySlips
+                                            : kind == learning::PracticeOf::Differences
+                                                ? written_.BorrowSlips
+                                                : std::vector<std::string>{};
+    std::vector<learning::SheetProblem> written;
+    for (const std::string& seen : slips) {
+        const std::string key = seen.substr(0, seen.find("→"));
+        const std::optional<learning::Arithmetic> a = learning::readKey(key);
+        if (!a || written.size() >= 4 ||
+            std::any_of(written.begin(), written.end(),
+                        [&](const learning::SheetProblem& p) { return p.Key == key; }))
+            continue;
+        written.push_back({learning::practiceQuestion(*a), learning::answerOf(*a), key});
+    }
+    if (sheet.empty() && written.empty()) return std::nullopt;
+    const size_t keep = std::min(sheet.size(), size_t(20) - written.size());
+    if (sheet.size() > keep) sheet.resize(keep);
+    sheet.insert(sheet.end(), written.begin(), written.end());
     const std::string who =
         shown.Who == learning::Filter::Names::One ? shownName(shown.Name) : std::string();
     return recordview::practiceSheet(practiceTitle(), who, sheet);
@@ -402,7 +453,8 @@ std::optional<forms::Document> WeakSpotsView::practiceSheet() {
 void WeakSpotsView::practiceClicked() {
     std::optional<forms::Document> sheet = practiceSheet();
     if (!sheet) {
-        host_.say("まちがえた けいさんが ないので、れんしゅうプリントは つくれません");
+        host_.say(practiceTitle() + "で まちがえた けいさんが ないので、れんしゅうプリントは "
+                                    "つくれません");
         return;
     }
     host_.say(host_.print(std::move(*sheet))

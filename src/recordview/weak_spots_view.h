@@ -92,6 +92,9 @@ private:
     std::vector<learning::Fact> facts_; // what the view shows, read once per change
     learning::WrittenReading written_;  // written sums and differences read by column
     void showWritten(learning::Table t);
+    // What the practice sheet takes: the drill chosen, or with every drill the table shown.
+    learning::PracticeOf practiceKind() const;
+    std::vector<learning::Fact> practiceFactsShown() const;
 };
 
 // How a table's cell is shaded: from the lightest (0, never missed) to the darkest (1, the worst

@@ -291,9 +291,27 @@ TEST_F(WeakView, WrittenSumsCountInTheTableByColumnAndListTheirForgottenCarries)
         << w.weakSpots.triesCaption.caption();
     ASSERT_EQ(w.weakSpots.triesList.listCount(), 1);
     EXPECT_EQ(w.weakSpots.triesList.itemText(0), "47+38→75");
-    // The 九九 table has none of it.
+    // Its practice sheet, with every drill: one-digit sums and the written sum to do again, and
+    // the legend says so.
+    EXPECT_TRUE(w.weakSpots.practiceButton.enabled());
+    EXPECT_NE(w.weakSpots.legendLabel.caption().find("れんしゅうプリント: たしざんの"),
+              std::string::npos)
+        << w.weakSpots.legendLabel.caption();
+    const std::optional<forms::Document> sums = w.weakSpots.practiceSheet();
+    ASSERT_TRUE(sums);
+    std::string questions;
+    for (const forms::DocText& t : sums->Pages[0].Texts)
+        questions += t.Text + "\n";
+    EXPECT_NE(questions.find("4 ＋ 3 ＝"), std::string::npos) << questions;
+    EXPECT_NE(questions.find("47 ＋ 38 ＝"), std::string::npos) << questions;
+    EXPECT_EQ(questions.find("×"), std::string::npos) << questions;
+    // The 九九 table has none of it, and no 九九 was missed: it says so, naming the 九九.
     choose(w.weakSpots.tableChooser, "九九");
     EXPECT_EQ(w.weakSpots.triesList.listCount(), 0);
+    EXPECT_FALSE(w.weakSpots.practiceButton.enabled());
+    EXPECT_NE(w.weakSpots.legendLabel.caption().find("九九で まちがえた けいさんが ないので"),
+              std::string::npos)
+        << w.weakSpots.legendLabel.caption();
 }
 
 // Every shade keeps its writing legible (contrast of at least 4.5 : 1), and a cell's count is
