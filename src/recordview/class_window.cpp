@@ -91,12 +91,10 @@ std::string sortName(const learning::BoardRow& r) {
 } // namespace
 
 std::string DrillName(const std::string& window, const std::vector<learning::Drill>& drills) {
-    const std::string_view name = windows::shortNameOf(window);
-    if (!name.empty()) return std::string(name);
-    // A drill this program does not know (a newer program's): the title it was played under.
+    std::string title;
     for (const learning::Drill& d : drills)
-        if (d.Window == window && !d.Title.empty()) return d.Title;
-    return "ほかのドリル";
+        if (d.Window == window) title = d.Title;
+    return shownDrill(window, title);
 }
 
 std::string CellText(const learning::BoardCell& c) {

@@ -21,12 +21,14 @@ const char* verdictText(learning::Verdict v) {
 
 } // namespace
 
+std::string shownDrill(const std::string& window, const std::string& title) {
+    const std::string_view name = windows::shortNameOf(window);
+    return !name.empty() ? std::string(name) : title.empty() ? "ほかのドリル" : title;
+}
+
 std::string writeCsv(learning::Source& source, const learning::Filter& f, const std::string& folder,
                      const std::string& stem) {
-    const auto drill = [](const std::string& window, const std::string& title) {
-        const std::string_view name = windows::shortNameOf(window);
-        return !name.empty() ? std::string(name) : title.empty() ? "ほかのドリル" : title;
-    };
+    const auto drill = shownDrill;
     CsvRows results;
     for (const learning::Entry& e : source.all(f))
         results.push_back({e.When, drill(e.Of.Window, e.Of.Title), e.Of.Exercise, e.Of.Level,

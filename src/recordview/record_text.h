@@ -32,6 +32,11 @@ inline constexpr const char* CsvHeader = "日付,ドリル,種類,レベル,得�
 // The problems' CSV: a line per problem, after its result's date, drill and name.
 inline constexpr const char* ProblemCsvHeader = "日付,ドリル,名前,番号,式,答え,正解,結果";
 
+// A drill as a grown-up reads it: its short name as the menu calls it ("たしざん"), never its
+// window's name or caption; a drill this program does not know, by the title it was played
+// under, or "ほかのドリル".
+std::string shownDrill(const std::string& window, const std::string& title);
+
 // A typed name as the windows show it, on one line: control characters gone (a line break as
 // a blank), direction marks and zero-width characters removed (a joiner kept between two
 // emoji), so "\u202Eうろた" cannot pass for "たろう"; "（なまえなし）" when nothing is left.

@@ -7,6 +7,8 @@
 #include "recordview/record_text.h"
 #include "windows/windows.h"
 
+#include <QDate>
+
 #include <algorithm>
 
 namespace recordview {
@@ -31,13 +33,28 @@ ButtonProps button(std::string caption, int left, int width = 1095, bool visible
 
 std::string ListLine(const learning::Entry& e) {
     const learning::Result& r = e.Of;
-    std::string line = shortTime(e.When) + "  " + r.Title;
+    std::string line = shortTime(e.When) + "  " + shownDrill(r.Window, r.Title);
     if (!r.Exercise.empty()) line += "  " + r.Exercise;
     if (!r.Level.empty()) line += "  " + r.Level;
     line += "  " + std::to_string(r.Score) + "／" + std::to_string(r.FullScore) + "てん  " +
             std::to_string(r.Seconds) + "びょう  " + shownName(r.Name);
     if (!r.Finished) line += "  （とちゅうまで）";
     return line;
+}
+
+std::string PracticeLine(const std::vector<learning::Entry>& thisWeek, const std::string& today) {
+    int sheetsToday = 0;
+    long long secondsToday = 0, seconds = 0;
+    for (const learning::Entry& e : thisWeek) {
+        seconds += e.Of.Seconds;
+        if (e.When.rfind(today, 0) == 0) {
+            ++sheetsToday;
+            secondsToday += e.Of.Seconds;
+        }
+    }
+    const auto minutes = [](long long s) { return std::to_string((s + 30) / 60) + "分"; };
+    return "今日 " + std::to_string(sheetsToday) + "枚・" + minutes(secondsToday) + "、今週 " +
+           std::to_string(thisWeek.size()) + "枚・" + minutes(seconds);
 }
 
 frmRecord::frmRecord(Application& app) : Form(app, std::string(windows::Record)) {
@@ -72,7 +89,12 @@ frmRecord::frmRecord(Application& app) : Form(app, std::string(windows::Record))
                           .At = {240, 4020, 4000, 270},
                           .Font = Gothic(9, Bold),
                           .BackColor = Paper});
-    latestList.layout({.At = {240, 4320, 9120, 2160}, .Font = Gothic(9)});
+    practiceLabel.layout({.At = {4320, 4020, 5040, 270},
+                          .Font = Gothic(9, Bold),
+                          .BackColor = Paper,
+                          .Alignment = Align::Right});
+    latestList.layout(
+        {.At = {240, 4320, 9120, 2160}, .Font = Gothic(9), .Name = "あたらしい けっか"});
     statusLabel.layout({.Caption = "",
                         .At = {240, 6600, 9120, 300},
                         .Font = Gothic(9),
@@ -151,8 +173,8 @@ void frmRecord::Form_Load() {
         drillChooser.addItem(EveryDrill);
         if (!chosenWindow_.empty()) {
             windows_ = {chosenWindow_};
-            titles_ = {chosenWindow_};
-            drillChooser.addItem(chosenWindow_);
+            titles_ = {shownDrill(chosenWindow_, {})};
+            drillChooser.addItem(titles_.front());
         }
         drillChooser.setListIndex(chosenWindow_.empty() ? 0 : 1);
     }
@@ -253,6 +275,12 @@ void frmRecord::ShowResults() {
         latestList.addItem(ListLine(e));
     latestCaption.setCaption("あたらしい けっか（ぜんぶで " + std::to_string(store.count(f)) +
                              " こ）");
+    practiceLabel.setCaption(
+        PracticeLine(store.all({.Who = f.Who,
+                                .Name = f.Name,
+                                .Window = f.Window,
+                                .Within = learning::Period::ThisWeek}),
+                     QDate::currentDate().toString("yyyy-MM-dd").toStdString()));
 }
 
 void frmRecord::classLineTick() {

@@ -38,6 +38,7 @@ public:
     forms::Chart scoreChart{this};              // the score over time, in points of a hundred
     forms::Chart timeChart{this};               // the time over time
     forms::Label latestCaption{this};           // over the list
+    forms::Label practiceLabel{this};           // "今日 3枚・12分、今週 9枚・41分"
     forms::ListBox latestList{this};            // the latest results, newest first
     forms::Label statusLabel{this};             // the one-line status
     forms::CommandButton printButton{this};     // いんさつ
@@ -108,5 +109,8 @@ private:
 
 // A line of the list for one result.
 std::string ListLine(const learning::Entry& e);
+// How much was practised, from a week's results and today's date ("yyyy-MM-dd"): "今日 3枚・12分、
+// 今週 9枚・41分".
+std::string PracticeLine(const std::vector<learning::Entry>& thisWeek, const std::string& today);
 
 } // namespace recordview

@@ -70,6 +70,11 @@ TEST_F(RecordWindow, OffersEveryNameAndDrillAndShowsWhatTheyChoose) {
     EXPECT_EQ(items(w.drillChooser),
               (std::vector<std::string>{"ぜんぶ", "たしざん", "エレベーター"}));
     EXPECT_EQ(w.scoreChart.pointCount(), 42u + 14 + 10 + 3);
+    // Along the bottom each day once, a whole number of days apart.
+    const std::vector<std::string> days = w.scoreChart.dayLabels();
+    ASSERT_GE(days.size(), 3u);
+    EXPECT_LE(days.size(), 7u);
+    EXPECT_EQ(std::set<std::string>(days.begin(), days.end()).size(), days.size());
     EXPECT_EQ(w.latestList.listCount(), 69);
     EXPECT_EQ(w.statusLabel.caption(), "");
     // Everyone's results are a line for each child.
@@ -246,6 +251,22 @@ TEST_F(RecordSnapshots, TheMenuWithItsRecordButton) {
     shell::registerWindows(menuApp);
     menuApp.show("Form1");
     EXPECT_TRUE(menuApp.form("Form1")->saveImage(dir_ + "/Form1-record-button.png"));
+}
+
+} // namespace
+
+namespace {
+
+// "Did she practise today, and how long": sheets and minutes of today and of the week.
+TEST(PracticeLine, SaysTodayAndTheWeekInSheetsAndMinutes) {
+    const auto at = [](const char* when, int seconds) {
+        return learning::Entry{.When = when, .Of = {.Seconds = seconds}};
+    };
+    const std::vector<learning::Entry> week{at("2026-12-14 08:00:00", 300),
+                                            at("2026-12-14 19:59:59", 420),
+                                            at("2026-12-13 10:00:00", 1800)};
+    EXPECT_EQ(recordview::PracticeLine(week, "2026-12-14"), "今日 2枚・12分、今週 3枚・42分");
+    EXPECT_EQ(recordview::PracticeLine({}, "2026-12-14"), "今日 0枚・0分、今週 0枚・0分");
 }
 
 } // namespace

@@ -24,6 +24,7 @@ QWidget* Chart::create(QWidget* parent) {
     auto* view = new QChartView(parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setGeometry(pixelRect(p_.At));
+    view->setAccessibleName(toQString(p_.Title)); // a screen reader names the chart by its title
     QChart* chart = view->chart();
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
@@ -54,12 +55,29 @@ QWidget* Chart::create(QWidget* parent) {
 
 void Chart::setTitle(const std::string& title) {
     p_.Title = title;
-    if (widget_) static_cast<QChartView*>(widget_)->chart()->setTitle(toQString(title));
+    if (!widget_) return;
+    static_cast<QChartView*>(widget_)->chart()->setTitle(toQString(title));
+    widget_->setAccessibleName(toQString(title));
 }
 
 void Chart::setLines(std::vector<ChartLine> lines) {
     lines_ = std::move(lines);
     if (widget_) draw();
+}
+
+std::vector<std::string> Chart::dayLabels() const {
+    std::vector<std::string> out;
+    if (!widget_) return out;
+    QChart* chart = static_cast<QChartView*>(widget_)->chart();
+    const auto* x = static_cast<QDateTimeAxis*>(chart->axes(Qt::Horizontal).front());
+    const int ticks = x->tickCount();
+    const qint64 from = x->min().toMSecsSinceEpoch(), to = x->max().toMSecsSinceEpoch();
+    for (int i = 0; i < ticks; ++i)
+        out.push_back(
+            QDateTime::fromMSecsSinceEpoch(from + (to - from) * i / std::max(1, ticks - 1))
+                .toString(x->format())
+                .toStdString());
+    return out;
 }
 
 size_t Chart::pointCount() const {
@@ -81,8 +99,7 @@ void Chart::draw() {
     auto* y = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).front());
     chart->removeAllSeries();
 
-    // Dates along the bottom: the span of the points, at least a day either side, the last
-    // week when there is none.
+    // Dates along the bottom: the days of the points, the last week when there is none.
     const qint64 day = 24LL * 3600 * 1000;
     qint64 first = std::numeric_limits<qint64>::max(), last = std::numeric_limits<qint64>::min();
     double top = 0;
@@ -109,12 +126,16 @@ void Chart::draw() {
     if (first > last) {
         last = QDateTime::currentMSecsSinceEpoch();
         first = last - 7 * day;
-    } else {
-        const qint64 pad = std::max<qint64>((last - first) / 20, day / 2);
-        first -= pad;
-        last += pad;
     }
-    x->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
+    // Whole days, each tick at a midnight a whole number of days apart, so every label names
+    // its own day once: at most seven of them.
+    const QDate from = QDateTime::fromMSecsSinceEpoch(first).date();
+    const QDate to = QDateTime::fromMSecsSinceEpoch(last).date().addDays(1);
+    const int span = int(std::max<qint64>(1, from.daysTo(to)));
+    const int step = (span + 5) / 6;
+    const int days = (span + step - 1) / step * step;
+    x->setRange(from.startOfDay(), from.addDays(days).startOfDay());
+    x->setTickCount(days / step + 1);
     if (p_.Max > p_.Min) {
         y->setRange(p_.Min, p_.Max);
     } else {

@@ -41,6 +41,8 @@ public:
     void setLines(std::vector<ChartLine> lines);
     const std::vector<ChartLine>& lines() const { return lines_; }
     size_t pointCount() const;
+    // The dates along the bottom as their ticks are labelled ("11/22"), left to right.
+    std::vector<std::string> dayLabels() const;
 
 private:
     QWidget* create(QWidget* parent) override;
