@@ -64,7 +64,10 @@ enum class Period { ThisWeek, ThisMonth, Everything, Today };
 // Which rows a reader asks for; an empty field means every one.
 struct Filter {
     enum class Names { Everyone, One } Who = Names::Everyone;
-    std::string Name;                   // with Names::One; the empty name is a name too
+    std::string Name; // with Names::One; the empty name is a name too
+    // With Names::One, other names typed by the same child (put together in the record);
+    // the record fills them in itself.
+    std::vector<std::string> AlsoNamed;
     std::string Window;                 // empty: every drill
     Period Within = Period::Everything; // results graded within it
 };
@@ -151,6 +154,17 @@ public:
     // Erases the results the filter shows (within its period), with their problems and their
     // tries; returns how many results, or -1 when it failed or is not allowed.
     virtual long long erase(const Filter& f) = 0;
+    // One child typed under two names ("はなこ", "ハナコ"): from now on `name` reads as part of
+    // `child` wherever a name is chosen, and names() lists only `child`. Kept in the record;
+    // the results keep the names they were typed with. False when it failed or is not
+    // allowed (a class server's accounts are not put together).
+    virtual bool putTogether(const std::string& /*name*/, const std::string& /*child*/) {
+        return false;
+    }
+    // Undoes it: every name put together with `child` stands apart again.
+    virtual bool putApart(const std::string& /*child*/) { return false; }
+    // The names put together with `child`, apart from its own.
+    virtual std::vector<std::string> togetherWith(const std::string& /*child*/) { return {}; }
     // What is wrong with what it reads, in one line for a parent or teacher; empty when all
     // is well.
     virtual std::string status() const = 0;

@@ -112,6 +112,25 @@ frmRecord::frmRecord(Application& app) : Form(app, std::string(windows::Record))
     eraseYes.layout(button("はい", 4080, 855, false));
     eraseNo.layout(button("いいえ", 5040, 855, false));
     weakSpotsButton.layout(button("にがて", 6960));
+    sameButton.layout(button("おなじ 子", 5910, 975));
+    sameCaption.layout({.At = {240, 6630, 2760, 300},
+                        .Font = Gothic(9, Bold),
+                        .BackColor = Paper,
+                        .Alignment = Align::Right,
+                        .Visible = false});
+    sameChooser.layout({.At = {3060, 6570, 2280, 375}, .Font = Gothic(9), .Visible = false});
+    sameYes.layout({.Caption = "まとめる",
+                    .At = {5460, 6570, 1095, 375},
+                    .Font = Gothic(9, Bold),
+                    .BackColor = ButtonBlue,
+                    .Graphical = true,
+                    .Visible = false});
+    sameNo.layout({.Caption = "やめる",
+                   .At = {6660, 6570, 975, 375},
+                   .Font = Gothic(9, Bold),
+                   .BackColor = ButtonBlue,
+                   .Graphical = true,
+                   .Visible = false});
     closeButton.layout(button("とじる", 8265));
 
     nameChooser.Click = [this] { nameChosen(); };
@@ -124,6 +143,9 @@ frmRecord::frmRecord(Application& app) : Form(app, std::string(windows::Record))
     eraseYes.Click = [this] { eraseConfirmed(); };
     eraseNo.Click = [this] { eraseCancelled(); };
     weakSpotsButton.Click = [this] { weakSpotsClicked(); };
+    sameButton.Click = [this] { sameClicked(); };
+    sameYes.Click = [this] { sameConfirmed(); };
+    sameNo.Click = [this] { sameCancelled(); };
 }
 
 void frmRecord::readClass(classroom::ClassReader& reader, std::string account, bool weakSpotsFirst,
@@ -159,6 +181,7 @@ void frmRecord::Form_Load() {
     // The class server's rows are the pupils' own: the teacher reads them and erases none.
     eraseButton.setEnabled(!class_);
     weakView_ = false;
+    AskSame(false);
     weakSpots.fill();
     if (class_) {
         // Chosen before the choosers are filled, which keep a choice that is still there.
@@ -215,7 +238,12 @@ void frmRecord::FillChoosers() {
     nameChooser.addItem(Everyone);
     int who = 0;
     for (size_t i = 0; i < names_.size(); ++i) {
-        nameChooser.addItem(shownName(names_[i]));
+        // A child with names put together shows them beside its own.
+        std::string together;
+        if (!class_)
+            for (const std::string& other : store.togetherWith(names_[i]))
+                together += (together.empty() ? "（＋" : "・") + shownName(other);
+        nameChooser.addItem(shownName(names_[i]) + (together.empty() ? "" : together + "）"));
         if (before.Who == learning::Filter::Names::One && names_[i] == before.Name)
             who = int(i) + 1;
     }
@@ -304,6 +332,7 @@ void frmRecord::drillChosen() {
 }
 
 void frmRecord::ShowView() {
+    ShowSameButton();
     if (weakView_)
         weakSpots.refresh();
     else
@@ -349,6 +378,69 @@ void frmRecord::AskToErase(Erasing state) {
     const bool asking = state == Erasing::Asking;
     eraseYes.setVisible(asking);
     eraseNo.setVisible(asking);
+    sameButton.setVisible(!asking);
+    if (asking) AskSame(false);
+}
+
+void frmRecord::ShowSameButton() {
+    // Only this computer's record, and a child chosen; the class server's accounts stay apart.
+    const learning::Filter f = Shown();
+    const bool chosen = !class_ && f.Who == learning::Filter::Names::One;
+    const bool together = chosen && !source().togetherWith(f.Name).empty();
+    sameButton.setCaption(together ? "わける" : "おなじ 子");
+    sameButton.setEnabled(chosen && (together || names_.size() > 1));
+}
+
+void frmRecord::AskSame(bool asking) {
+    for (Control* c :
+         std::initializer_list<Control*>{&sameCaption, &sameChooser, &sameYes, &sameNo})
+        c->setVisible(asking);
+    statusLabel.setVisible(!asking);
+}
+
+void frmRecord::sameClicked() {
+    const learning::Filter f = Shown();
+    if (class_ || f.Who != learning::Filter::Names::One) return;
+    AskToErase(Erasing::NotAsking);
+    const std::vector<std::string> together = source().togetherWith(f.Name);
+    if (!together.empty()) {
+        // Undoing: the names stand apart again, their results as they were typed.
+        const bool apart = app().recorder().putApart(f.Name);
+        FillChoosers();
+        ShowView();
+        ShowStatus(apart ? shownName(f.Name) + "と いっしょの なまえを わけました" : std::string());
+        return;
+    }
+    sameChild_ = f.Name;
+    sameNames_.clear();
+    sameChooser.clear();
+    for (const std::string& n : names_)
+        if (n != f.Name) {
+            sameNames_.push_back(n);
+            sameChooser.addItem(shownName(n));
+        }
+    if (sameNames_.empty()) return;
+    sameChooser.setListIndex(0);
+    sameCaption.setCaption(shownName(f.Name) + "と おなじ 子:");
+    AskSame(true);
+}
+
+void frmRecord::sameConfirmed() {
+    AskSame(false);
+    const int i = sameChooser.listIndex();
+    if (class_ || i < 0 || size_t(i) >= sameNames_.size()) return;
+    const std::string name = sameNames_[size_t(i)];
+    const bool together = app().recorder().putTogether(name, sameChild_);
+    FillChoosers();
+    ShowView();
+    ShowStatus(together ? shownName(name) + "を " + shownName(sameChild_) +
+                              "と おなじ 子に しました（「わける」で もどせます）"
+                        : std::string());
+}
+
+void frmRecord::sameCancelled() {
+    AskSame(false);
+    ShowStatus();
 }
 
 void frmRecord::weakSpotsClicked() {

@@ -48,6 +48,13 @@ public:
     forms::CommandButton eraseYes{this};        // はい (erase)
     forms::CommandButton eraseNo{this};         // いいえ
     forms::CommandButton weakSpotsButton{this}; // にがて, or グラフ to go back
+    // One child typed two ways: "おなじ 子" puts another name together with the chosen one
+    // (asked on a line of its own), "わける" puts them apart again.
+    forms::CommandButton sameButton{this};
+    forms::Label sameCaption{this};     // "はなこと おなじ 子:"
+    forms::ComboBox sameChooser{this};  // the other names
+    forms::CommandButton sameYes{this}; // まとめる
+    forms::CommandButton sameNo{this};  // やめる
     // The にがて view, in place of the charts and the list.
     WeakSpotsView weakSpots{this, *this};
     // With a class server: whether it has every result of this computer, kept up to date.
@@ -64,6 +71,9 @@ public:
     void eraseConfirmed();
     void eraseCancelled();
     void weakSpotsClicked();
+    void sameClicked();
+    void sameConfirmed();
+    void sameCancelled();
     void classLineTick();
 
     bool showingWeakSpots() const { return weakView_; }
@@ -94,6 +104,8 @@ private:
     void ShowStatus(const std::string& news = {});
     enum class Erasing { Asking, NotAsking };
     void AskToErase(Erasing state);
+    void AskSame(bool asking);
+    void ShowSameButton();
     void ShowView();
 
     std::vector<std::string> names_;   // nameChooser's items after "みんな"
@@ -105,6 +117,8 @@ private:
     std::string chosenWindow_;                // … and this drill
     bool weakFirst_ = false;                  // the にがて view at the next load
     learning::Filter erasing_;                // what "はい" erases, as it was asked
+    std::string sameChild_;                   // the child "まとめる" puts a name together with
+    std::vector<std::string> sameNames_;      // sameChooser's items
 };
 
 // A line of the list for one result.

@@ -267,7 +267,7 @@ void WeakSpotsView::showTable() {
             cell.setForeColor(WritingOn(back));
             cell.setDescription(name + " " + triesText(c.Tries, c.Missed));
         }
-    triesCaption.setCaption("ますを おすと、その もんだいの さいきんの こたえが でます");
+    triesCaption.setCaption("ますを おすと さいきんの こたえが でます");
     triesList.clear();
     showWritten(table.Of);
     legendLabel.setCaption("ますの かずは まちがい/やった かいすう。いろが こいほど よく "
@@ -287,8 +287,7 @@ void WeakSpotsView::showWritten(Table t) {
     triesCaption.setCaption("ひっさん: " +
                             std::string(t == Table::Plus ? learning::CarryForgottenName
                                                          : learning::BorrowForgottenName) +
-                            " " + std::to_string(slips.size()) +
-                            "かい（ますを おすと その こたえ）");
+                            " " + std::to_string(slips.size()) + "かい");
     for (size_t i = 0; i < slips.size() && i < size_t(TriesShown); ++i)
         triesList.addItem(slips[i]);
 }

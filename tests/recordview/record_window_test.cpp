@@ -221,6 +221,48 @@ TEST(RecordButton, TheMenuOpensTheRecordFromAButtonLikeItsOthers) {
     EXPECT_EQ(app.get<frmRecord>("frmRecord").latestList.listCount(), 1);
 }
 
+// One child typed two ways: the parent puts the names together, they read as one child
+// everywhere a name is chosen, kept in the record for the next time, and apart again with one
+// click.
+TEST_F(RecordWindow, TwoNamesOfOneChildArePutTogetherAndApartAgain) {
+    fill();
+    frmRecord& w = window();
+    const learning::Filter hanako{.Who = learning::Filter::Names::One, .Name = "はなこ"};
+    w.nameChooser.select(3); // はなこ: 24 results
+    EXPECT_EQ(w.sameButton.caption(), "おなじ 子");
+    w.sameButton.click();
+    ASSERT_TRUE(w.sameChooser.visible());
+    EXPECT_EQ(items(w.sameChooser), (std::vector<std::string>{"（なまえなし）", "たろう"}));
+    w.sameChooser.setListIndex(0); // the results typed with no name
+    w.sameYes.click();
+    EXPECT_FALSE(w.sameChooser.visible());
+    EXPECT_EQ(items(w.nameChooser),
+              (std::vector<std::string>{"みんな", "たろう", "はなこ（＋（なまえなし））"}));
+    EXPECT_EQ(w.nameChooser.text(), "はなこ（＋（なまえなし））");
+    EXPECT_EQ(w.scoreChart.pointCount(), 24u + 3);
+    EXPECT_EQ(store().count(hanako), 27);
+    EXPECT_EQ(w.sameButton.caption(), "わける");
+    // Everyone's chart: one line for the child.
+    w.nameChooser.select(0);
+    std::vector<std::string> lines;
+    for (const forms::ChartLine& l : w.scoreChart.lines())
+        lines.push_back(l.Name);
+    EXPECT_EQ(lines, (std::vector<std::string>{"たろう", "はなこ"}));
+
+    // Kept in the record: the window opened again reads it so; "わける" undoes it.
+    w.closeClicked();
+    frmRecord& again = window();
+    EXPECT_EQ(items(again.nameChooser),
+              (std::vector<std::string>{"みんな", "たろう", "はなこ（＋（なまえなし））"}));
+    again.nameChooser.select(2);
+    again.sameButton.click();
+    EXPECT_EQ(items(again.nameChooser),
+              (std::vector<std::string>{"みんな", "（なまえなし）", "たろう", "はなこ"}));
+    EXPECT_EQ(store().count(hanako), 24);
+    EXPECT_EQ(again.nameChooser.text(), "はなこ");
+    EXPECT_EQ(again.sameButton.caption(), "おなじ 子");
+}
+
 class RecordSnapshots : public drilltest::Snapshots<RecordWindow> {};
 
 TEST_F(RecordSnapshots, ThreeWeeksOfResults) {

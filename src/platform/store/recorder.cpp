@@ -324,5 +324,15 @@ std::vector<Try> Recorder::problems(const Filter& f) {
 long long Recorder::erase(const Filter& f) {
     return read<long long>(*impl_, -1, [&](Store& s) { return s.erase(f); });
 }
+bool Recorder::putTogether(const std::string& name, const std::string& child) {
+    return read<bool>(*impl_, false, [&](Store& s) { return s.putTogether(name, child); });
+}
+bool Recorder::putApart(const std::string& child) {
+    return read<bool>(*impl_, false, [&](Store& s) { return s.putApart(child); });
+}
+std::vector<std::string> Recorder::togetherWith(const std::string& child) {
+    return read<std::vector<std::string>>(*impl_, {},
+                                          [&](Store& s) { return s.togetherWith(child); });
+}
 
 } // namespace store

@@ -101,6 +101,9 @@ public:
     std::vector<Try> tries(const Filter& f, Period p, const std::vector<std::string>& keys,
                            const std::vector<std::string>& windows, int limit) override;
     long long erase(const Filter& f) override;
+    bool putTogether(const std::string& name, const std::string& child) override;
+    bool putApart(const std::string& child) override;
+    std::vector<std::string> togetherWith(const std::string& child) override;
     std::vector<Try> problems(const Filter& f) override;
 
     struct Impl;

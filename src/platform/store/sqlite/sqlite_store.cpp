@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 
 namespace store {
 
@@ -31,7 +32,7 @@ using sql::TimeFormat;
 using sql::tryOf;
 
 // The newest layout of the file this program knows; older files are brought up to it.
-constexpr int SchemaVersion = 6;
+constexpr int SchemaVersion = 7;
 
 // SQLite's own error codes, as the driver reports them.
 bool isCorrupt(const QSqlError& e) {
@@ -49,9 +50,14 @@ struct Where {
 Where whereOf(const Filter& f, const QString& timeColumn = "at", const QString& prefix = {}) {
     QStringList parts;
     Where w;
-    if (f.Who == Filter::Names::One) {
+    if (f.Who == Filter::Names::One && f.AlsoNamed.empty()) {
         parts << prefix + "name = ?";
         w.Values << q(f.Name);
+    } else if (f.Who == Filter::Names::One) {
+        parts << prefix + "name IN (" + marks(f.AlsoNamed.size() + 1) + ")";
+        w.Values << q(f.Name);
+        for (const std::string& n : f.AlsoNamed)
+            w.Values << q(n);
     }
     if (!f.Window.empty()) {
         parts << prefix + "window = ?";
@@ -140,6 +146,9 @@ public:
                            const std::vector<std::string>& windows, int limit) override;
     std::vector<Try> problems(const Filter& f) override;
     long long erase(const Filter& f) override;
+    bool putTogether(const std::string& name, const std::string& child) override;
+    bool putApart(const std::string& child) override;
+    std::vector<std::string> togetherWith(const std::string& child) override;
 
     std::vector<Outgoing> unsent(int limit, const Uids& skip) override;
     bool markSent(const std::vector<std::string>& uids) override;
@@ -148,6 +157,8 @@ public:
 
 private:
     bool migrate();
+    // The filter with the other names of its child filled in.
+    Filter withSameChild(const Filter& f);
     bool moveAside();
     QSqlDatabase reader();
     // A connection of the thread's own (the reader's, or the sync thread's), opened again
@@ -331,6 +342,12 @@ bool SqliteStore::migrate() {
          {"ALTER TABLE problems ADD COLUMN name TEXT",
           "UPDATE problems SET name = (SELECT r.name FROM results r WHERE r.id = result_id)",
           "CREATE INDEX IF NOT EXISTS problems_by_name_key ON problems(name, key, result_id)"}},
+        // One child typed under two names ("はなこ", "ハナコ") put together by a parent: a name
+        // and the child it reads as. The results keep the names they were typed with.
+        {7,
+         {"CREATE TABLE IF NOT EXISTS same_child ("
+          " name TEXT PRIMARY KEY,"
+          " child TEXT NOT NULL) WITHOUT ROWID"}},
     };
     QSqlQuery query(writer_);
     const auto version = [&]() -> int {
@@ -472,7 +489,10 @@ std::vector<std::string> SqliteStore::names() {
     QSqlDatabase db = reader();
     if (!db.isOpen()) return out;
     QSqlQuery query(db);
-    if (!run(query, "SELECT DISTINCT name FROM results ORDER BY name")) return out;
+    // A name put together with a child reads as that child.
+    if (!run(query, "SELECT DISTINCT coalesce(s.child, n.name) FROM (SELECT DISTINCT name FROM "
+                    "results) n LEFT JOIN same_child s ON s.name = n.name ORDER BY 1"))
+        return out;
     while (query.next())
         out.push_back(s(query.value(0).toString()));
     return out;
@@ -493,7 +513,8 @@ std::vector<Drill> SqliteStore::drills() {
     return out;
 }
 
-std::vector<Entry> SqliteStore::latest(const Filter& f, int limit) {
+std::vector<Entry> SqliteStore::latest(const Filter& given, int limit) {
+    const Filter f = withSameChild(given);
     std::vector<Entry> out;
     QSqlDatabase db = reader();
     if (!db.isOpen()) return out;
@@ -508,7 +529,8 @@ std::vector<Entry> SqliteStore::latest(const Filter& f, int limit) {
     return out;
 }
 
-std::vector<Entry> SqliteStore::all(const Filter& f) {
+std::vector<Entry> SqliteStore::all(const Filter& given) {
+    const Filter f = withSameChild(given);
     std::vector<Entry> out;
     QSqlDatabase db = reader();
     if (!db.isOpen()) return out;
@@ -521,7 +543,8 @@ std::vector<Entry> SqliteStore::all(const Filter& f) {
     return out;
 }
 
-long long SqliteStore::count(const Filter& f) {
+long long SqliteStore::count(const Filter& given) {
+    const Filter f = withSameChild(given);
     QSqlDatabase db = reader();
     if (!db.isOpen()) return 0;
     const Where w = whereOf(f);
@@ -530,7 +553,8 @@ long long SqliteStore::count(const Filter& f) {
     return query.value(0).toLongLong();
 }
 
-Series SqliteStore::series(const Filter& f, int perResultUpTo) {
+Series SqliteStore::series(const Filter& given, int perResultUpTo) {
+    const Filter f = withSameChild(given);
     Series out;
     QSqlDatabase db = reader();
     if (!db.isOpen()) return out;
@@ -553,7 +577,8 @@ Series SqliteStore::series(const Filter& f, int perResultUpTo) {
     return out;
 }
 
-std::vector<NamedSeries> SqliteStore::seriesByName(const Filter& f, int perResultUpTo) {
+std::vector<NamedSeries> SqliteStore::seriesByName(const Filter& given, int perResultUpTo) {
+    const Filter f = withSameChild(given);
     std::vector<NamedSeries> out;
     QSqlDatabase db = reader();
     if (!db.isOpen()) return out;
@@ -580,10 +605,35 @@ std::vector<NamedSeries> SqliteStore::seriesByName(const Filter& f, int perResul
         out.back().Of.Points.push_back({double(when.toMSecsSinceEpoch()), query.value(2).toDouble(),
                                         query.value(3).toDouble()});
     }
-    return out;
+    // Names put together read as their child: one line for the child.
+    QSqlQuery together(db);
+    if (!run(together, "SELECT name, child FROM same_child")) return out;
+    std::map<std::string, std::string> childOf;
+    while (together.next())
+        childOf[s(together.value(0).toString())] = s(together.value(1).toString());
+    if (childOf.empty()) return out;
+    std::vector<NamedSeries> merged;
+    for (NamedSeries& n : out) {
+        const auto it = childOf.find(n.Name);
+        const std::string child = it == childOf.end() ? n.Name : it->second;
+        auto same = std::find_if(merged.begin(), merged.end(),
+                                 [&](const NamedSeries& m) { return m.Name == child; });
+        if (same == merged.end()) {
+            merged.push_back({child, std::move(n.Of)});
+            continue;
+        }
+        same->Of.Points.insert(same->Of.Points.end(), n.Of.Points.begin(), n.Of.Points.end());
+        std::stable_sort(
+            same->Of.Points.begin(), same->Of.Points.end(),
+            [](const learning::Point& x, const learning::Point& y) { return x.When < y.When; });
+    }
+    std::sort(merged.begin(), merged.end(),
+              [](const NamedSeries& x, const NamedSeries& y) { return x.Name < y.Name; });
+    return merged;
 }
 
-std::vector<Fact> SqliteStore::facts(const Filter& f, Period p) {
+std::vector<Fact> SqliteStore::facts(const Filter& given, Period p) {
+    const Filter f = withSameChild(given);
     std::vector<Fact> out;
     QSqlDatabase db = reader();
     if (!db.isOpen()) return out;
@@ -604,8 +654,10 @@ std::vector<Fact> SqliteStore::facts(const Filter& f, Period p) {
     return out;
 }
 
-std::vector<Try> SqliteStore::tries(const Filter& f, Period p, const std::vector<std::string>& keys,
+std::vector<Try> SqliteStore::tries(const Filter& given, Period p,
+                                    const std::vector<std::string>& keys,
                                     const std::vector<std::string>& windows, int limit) {
+    const Filter f = withSameChild(given);
     std::vector<Try> out;
     QSqlDatabase db = reader();
     if (!db.isOpen() || keys.empty()) return out;
@@ -621,9 +673,17 @@ std::vector<Try> SqliteStore::tries(const Filter& f, Period p, const std::vector
     byPeriod.Who = Filter::Names::Everyone;
     Where w = whereOf(byPeriod, p, "at", "r.");
     w.Sql += w.Sql.isEmpty() ? " WHERE " : " AND ";
+    // Each of the child's names read on its own along the index, like each key.
+    std::vector<std::string> names;
+    int nameAt = -1;
     if (f.Who == Filter::Names::One) {
+        names.push_back(f.Name);
+        names.insert(names.end(), f.AlsoNamed.begin(), f.AlsoNamed.end());
         w.Sql += "p.name = ? AND ";
-        w.Values << q(f.Name);
+        nameAt = int(w.Values.size());
+        w.Values << QVariant();
+    } else {
+        names.emplace_back();
     }
     w.Sql += "r.blank = 0 AND p.key = ?";
     const int keyAt = int(w.Values.size());
@@ -638,14 +698,17 @@ std::vector<Try> SqliteStore::tries(const Filter& f, Period p, const std::vector
     std::vector<std::pair<long long, Try>> found; // by the result's row, newest first
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    for (const std::string& key : keys) {
-        w.Values[keyAt] = q(key);
-        if (!run(query, TryColumnsAndRow + w.Sql + " ORDER BY p.result_id DESC, p.position LIMIT ?",
-                 w.Values))
-            return out;
-        while (query.next())
-            found.emplace_back(query.value(8).toLongLong(), tryOf(query));
-    }
+    for (const std::string& name : names)
+        for (const std::string& key : keys) {
+            if (nameAt >= 0) w.Values[nameAt] = q(name);
+            w.Values[keyAt] = q(key);
+            if (!run(query,
+                     TryColumnsAndRow + w.Sql + " ORDER BY p.result_id DESC, p.position LIMIT ?",
+                     w.Values))
+                return out;
+            while (query.next())
+                found.emplace_back(query.value(8).toLongLong(), tryOf(query));
+        }
     std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
         return x.first != y.first ? x.first > y.first : x.second.Position < y.second.Position;
     });
@@ -656,7 +719,8 @@ std::vector<Try> SqliteStore::tries(const Filter& f, Period p, const std::vector
     return out;
 }
 
-std::vector<Try> SqliteStore::problems(const Filter& f) {
+std::vector<Try> SqliteStore::problems(const Filter& given) {
+    const Filter f = withSameChild(given);
     std::vector<Try> out;
     QSqlDatabase db = reader();
     if (!db.isOpen()) return out;
@@ -670,7 +734,8 @@ std::vector<Try> SqliteStore::problems(const Filter& f) {
     return out;
 }
 
-long long SqliteStore::erase(const Filter& f) {
+long long SqliteStore::erase(const Filter& given) {
+    const Filter f = withSameChild(given);
     QSqlDatabase db = reader();
     if (!db.isOpen()) return -1;
     const Where results = whereOf(f);
@@ -701,6 +766,54 @@ long long SqliteStore::erase(const Filter& f) {
     reports_.tellProblem("きろくを けせません: " + s(query.lastError().text()));
     query.exec("ROLLBACK");
     return -1;
+}
+
+Filter SqliteStore::withSameChild(const Filter& f) {
+    Filter out = f;
+    out.AlsoNamed.clear();
+    if (f.Who != Filter::Names::One) return out;
+    out.AlsoNamed = togetherWith(f.Name);
+    return out;
+}
+
+std::vector<std::string> SqliteStore::togetherWith(const std::string& child) {
+    std::vector<std::string> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    QSqlQuery query(db);
+    if (!run(query, "SELECT name FROM same_child WHERE child = ? ORDER BY name", {q(child)}))
+        return out;
+    while (query.next())
+        out.push_back(s(query.value(0).toString()));
+    return out;
+}
+
+bool SqliteStore::putTogether(const std::string& name, const std::string& child) {
+    QSqlDatabase db = reader();
+    if (!db.isOpen() || name == child) return false;
+    QSqlQuery query(db);
+    // Into the child another name may read as already; the names read as `name` follow it.
+    QString into = q(child);
+    if (run(query, "SELECT child FROM same_child WHERE name = ?", {into}) && query.next())
+        into = query.value(0).toString();
+    if (into == q(name)) return false;
+    bool ok = query.exec("BEGIN IMMEDIATE");
+    ok = ok && run(query, "UPDATE same_child SET child = ? WHERE child = ?", {into, q(name)});
+    ok = ok && run(query, "INSERT OR REPLACE INTO same_child (name, child) VALUES (?, ?)",
+                   {q(name), into});
+    if (ok && query.exec("COMMIT")) return true;
+    reports_.tellProblem("なまえを まとめられません: " + s(query.lastError().text()));
+    query.exec("ROLLBACK");
+    return false;
+}
+
+bool SqliteStore::putApart(const std::string& child) {
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return false;
+    QSqlQuery query(db);
+    if (run(query, "DELETE FROM same_child WHERE child = ?", {q(child)})) return true;
+    reports_.tellProblem("なまえを わけられません: " + s(query.lastError().text()));
+    return false;
 }
 
 // ---- The class server's sync
