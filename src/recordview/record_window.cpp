@@ -445,8 +445,8 @@ void frmRecord::sameCancelled() {
 
 void frmRecord::weakSpotsClicked() {
     weakView_ = !weakView_;
-    for (Control* c :
-         std::initializer_list<Control*>{&scoreChart, &timeChart, &latestCaption, &latestList})
+    for (Control* c : std::initializer_list<Control*>{&scoreChart, &timeChart, &latestCaption,
+                                                      &practiceLabel, &latestList})
         c->setVisible(!weakView_);
     weakSpots.setVisible(weakView_);
     weakSpotsButton.setCaption(weakView_ ? "グラフ" : "にがて");

@@ -125,12 +125,12 @@ WeakSpotsView::WeakSpotsView(Form* owner, Host& host) : owner_(owner), host_(hos
         }
     triesCaption.layout(hidden(
         {.At = {AsideLeft, 1140, AsideWidth, 270}, .Font = Gothic(9, Bold), .BackColor = Paper}));
-    triesList.layout({.At = {AsideLeft, 1440, AsideWidth, 1500},
+    triesList.layout({.At = {AsideLeft, 1440, AsideWidth, 1260},
                       .Font = Gothic(9),
                       .Visible = false,
                       .Name = "えらんだ ますの さいきんの こたえ"});
     legendLabel.layout(
-        hidden({.At = {AsideLeft, 3000, AsideWidth, 1500}, .Font = Gothic(9), .BackColor = Paper}));
+        hidden({.At = {AsideLeft, 2760, AsideWidth, 1740}, .Font = Gothic(9), .BackColor = Paper}));
     mostMissedCaption.layout(
         hidden({.Caption = "よく まちがえる もんだい（まちがいの おおい じゅんに " +
                            std::to_string(MostMissedShown) + "こまで）",
@@ -270,9 +270,8 @@ void WeakSpotsView::showTable() {
     triesCaption.setCaption("ますを おすと さいきんの こたえが でます");
     triesList.clear();
     showWritten(table.Of);
-    legendLabel.setCaption("ますの かずは まちがい/やった かいすう。いろが こいほど よく "
-                           "まちがえる（いちばん こいのが この ひょうで いちばん にがてな もの。"
-                           "しろは まだ やっていない）。" +
+    legendLabel.setCaption("ますは まちがい/やった かいすう。こいほど よく まちがえる（いちばん "
+                           "こいのが この ひょうで いちばん にがて。しろは まだ やっていない）。" +
                            std::string(table.Of == Table::Times
                                            ? "九九の ドリル（九九、九九 けいさん、ずけい）から。"
                                            : "どの ドリルの 1けたの けいさんも、ひっさんの "
