@@ -2,11 +2,11 @@
 // column is printed whole and the PDF can be searched. The stuck pupils come first, with their
 // reasons in full; then the table, its header on every page, as many pages as the class takes.
 #include "learning/class_board.h"
+#include "platform/forms/plain_text.h"
 #include "recordview/class_window.h"
 #include "recordview/look.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace recordview {
 
@@ -21,15 +21,6 @@ constexpr double LineHeight = 5.5;
 constexpr double RowHeight = 6.5;
 constexpr double NameWidth = 58, NoteWidth = 46;
 constexpr Color HeaderGrey = 0x00606060;
-
-std::string nowText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[64];
-    std::strftime(text, sizeof text, "%Y年%m月%d日 %H:%M", &local);
-    return text;
-}
 
 // A page with the class's name, when it was printed and its number written at the bottom.
 DocPage pageOf(const std::string& title, int number) {
@@ -58,7 +49,8 @@ Document frmClass::classDocument() const {
     Document doc;
     doc.Title = "クラス " + board_.ClassName;
     doc.Turned = Orientation::Landscape;
-    const std::string title = "クラス　" + board_.ClassName + "　（" + nowText() + " 現在）";
+    const std::string title =
+        "クラス　" + board_.ClassName + "　（" + forms::localNow("yyyy年M月d日 HH:mm") + " 現在）";
     const auto nameOf = [this](const std::string& w) { return DrillName(w, board_.Drills); };
     const size_t drills = board_.Drills.size();
     const double drillWidth =
@@ -91,10 +83,9 @@ Document frmClass::classDocument() const {
     y += LineHeight + 2;
     std::vector<std::pair<std::string, std::string>> stuck; // pupil, reason
     for (const std::string& account : order_)
-        for (const learning::BoardRow& r : board_.Rows)
-            if (r.Account == account && r.stuck())
-                for (const learning::StuckReason& why : learning::stuckReasons(r, nameOf))
-                    stuck.emplace_back(PupilText(r), why.Text);
+        if (const learning::BoardRow* r = RowOf(account); r && r->stuck())
+            for (const learning::StuckReason& why : learning::stuckReasons(*r, nameOf))
+                stuck.emplace_back(PupilText(*r), why.Text);
     write(Margin, Wide - 2 * Margin,
           stuck.empty() ? "つまずいている子: いません" : "つまずいている子", Gothic(11, Bold),
           StatusRed);
@@ -124,9 +115,7 @@ Document frmClass::classDocument() const {
     if (y + 2 * RowHeight > bottom) newPage();
     header();
     for (const std::string& account : order_) {
-        const learning::BoardRow* r = nullptr;
-        for (const learning::BoardRow& each : board_.Rows)
-            if (each.Account == account) r = &each;
+        const learning::BoardRow* r = RowOf(account);
         if (!r) continue;
         if (y + RowHeight > bottom) {
             newPage();

@@ -3,6 +3,7 @@
 #include "learning/class_board.h"
 #include "platform/classroom/class_sync.h"
 #include "platform/forms/application.h"
+#include "platform/forms/plain_text.h"
 #include "recordview/look.h"
 #include "recordview/record_text.h"
 #include "recordview/record_window.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 namespace recordview {
 
@@ -59,15 +59,6 @@ const char* arrow(int trend) {
 
 const char* trendWords(int trend) {
     return trend > 0 ? "上がった" : trend < 0 ? "下がった" : "変わらない";
-}
-
-std::string clockNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%H:%M:%S", &local);
-    return text;
 }
 
 // The names typed under an account, each shown on one line, none empty, "・" between.
@@ -484,7 +475,7 @@ void frmClass::ShowStatus(const std::string& news) {
         } else {
             const std::string problem = watch_ ? problem_ : reading_->status();
             trouble = !problem.empty();
-            line = trouble ? problem : clockNow() + " 現在";
+            line = trouble ? problem : forms::localNow("HH:mm:ss") + " 現在";
         }
         if (board_.Drills.size() > size_t(DrillsAcross))
             line +=

@@ -2,12 +2,11 @@
 
 #include "platform/classroom/class_sync.h"
 #include "platform/forms/application.h"
+#include "platform/forms/plain_text.h"
 #include "platform/store/recorder.h"
 #include "recordview/look.h"
 #include "recordview/record_text.h"
 #include "windows/windows.h"
-
-#include <QDate>
 
 #include <algorithm>
 
@@ -20,9 +19,11 @@ namespace {
 constexpr const char* Everyone = "みんな";
 constexpr const char* EveryDrill = "ぜんぶ";
 
-ButtonProps button(std::string caption, int left, int width = 1095, bool visible = true) {
+// A button of the bottom row, or of the line above it that asks something (top 6570).
+ButtonProps button(std::string caption, int left, int width = 1095, bool visible = true,
+                   int top = 7020) {
     return {.Caption = std::move(caption),
-            .At = {left, 7020, width, 375},
+            .At = {left, top, width, 375},
             .Font = Gothic(9, Bold),
             .BackColor = ButtonBlue,
             .Graphical = true,
@@ -119,18 +120,8 @@ frmRecord::frmRecord(Application& app) : Form(app, std::string(windows::Record))
                         .Alignment = Align::Right,
                         .Visible = false});
     sameChooser.layout({.At = {3060, 6570, 2280, 375}, .Font = Gothic(9), .Visible = false});
-    sameYes.layout({.Caption = "まとめる",
-                    .At = {5460, 6570, 1095, 375},
-                    .Font = Gothic(9, Bold),
-                    .BackColor = ButtonBlue,
-                    .Graphical = true,
-                    .Visible = false});
-    sameNo.layout({.Caption = "やめる",
-                   .At = {6660, 6570, 975, 375},
-                   .Font = Gothic(9, Bold),
-                   .BackColor = ButtonBlue,
-                   .Graphical = true,
-                   .Visible = false});
+    sameYes.layout(button("まとめる", 5460, 1095, false, 6570));
+    sameNo.layout(button("やめる", 6660, 975, false, 6570));
     closeButton.layout(button("とじる", 8265));
 
     nameChooser.Click = [this] { nameChosen(); };
@@ -308,7 +299,7 @@ void frmRecord::ShowResults() {
                                 .Name = f.Name,
                                 .Window = f.Window,
                                 .Within = learning::Period::ThisWeek}),
-                     QDate::currentDate().toString("yyyy-MM-dd").toStdString()));
+                     forms::localNow("yyyy-MM-dd")));
 }
 
 void frmRecord::classLineTick() {

@@ -210,7 +210,6 @@ void WeakSpotsView::refresh() {
     facts_ = host_.source().facts(host_.shown(), shownPeriod());
     // Written sums and differences, read column by column: their one-digit facts count in the
     // tables, their forgotten carries and borrows are listed beside.
-    written_ = {};
     const learning::Filter shown = host_.shown();
     std::vector<learning::Try> worked;
     for (const std::string_view drill :

@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <tuple>
 
 namespace shell {
 
@@ -49,50 +48,32 @@ template <class W> std::unique_ptr<forms::Form> make(forms::Application& app) {
         return std::make_unique<W>(app);
 }
 
-// A window's row: the window, its name, what its results hold, and a drill's short name.
-template <class W> struct Row {
-    using Window = W;
-    std::string_view Name;
-    windows::Facts Holds = windows::Facts::None;
-    std::string_view Short = {};
-};
-
-// Every window of the program: its name, how it is made, and what its results hold. The
-// names are written here and nowhere else: windows/windows.h's constants are read from
-// these rows, by the window (a window without a row does not compile).
-using windows::Facts;
-constexpr std::tuple Rows{
-    Row<frmSplash>{"frmSplash"},
-    Row<Form1>{"Form1"},
-    Row<drills::Form2>{"Form2", Facts::TimesTable, "ずすう"},
-    Row<drills::Form3>{"Form3", Facts::TimesTable, "九九"},
-    Row<drills::Form4>{"Form4", Facts::Arithmetic, "たしざん"},
-    Row<drills::Form5>{"Form5", Facts::Arithmetic, "ひきざん"},
-    Row<drills::Form6>{"Form6", Facts::Arithmetic, "エレベーター"},
-    Row<drills::Form7>{"Form7", Facts::Arithmetic, "百ます計算"},
-    Row<drills::Form8>{"Form8", Facts::TimesTable, "百ます九九"},
-    Row<drills::Form9>{"Form9", Facts::None, "時計"},
-    Row<drills::Form10>{"Form10", Facts::None, "百ますおうよう"},
-    Row<drills::Form11>{"Form11", Facts::Arithmetic, "ばい・はんぶん"},
-    Row<Form12>{"Form12"},
-    Row<RecordWindow>{"frmRecord"},
-    Row<ClassWindow>{"frmClass"},
-};
-template <class W> constexpr std::string_view registered = std::get<Row<W>>(Rows).Name;
-
-// The rows as one table, for lookups by name.
+// Every window of the program: its name, how it is made, what its results hold, and a drill's
+// short name as a grown-up's table heads its column.
 struct Entry {
     std::string_view Name;
     Make Made;
-    Facts Holds;
-    std::string_view Short;
+    windows::Facts Holds = windows::Facts::None;
+    std::string_view Short = {};
 };
-constexpr auto Registry = std::apply(
-    [](auto... row) {
-        return std::array{
-            Entry{row.Name, make<typename decltype(row)::Window>, row.Holds, row.Short}...};
-    },
-    Rows);
+using windows::Facts;
+constexpr std::array<Entry, 15> Registry{{
+    {windows::Splash, make<frmSplash>},
+    {windows::Menu, make<Form1>},
+    {windows::FigureDrill, make<drills::Form2>, Facts::TimesTable, "ずすう"},
+    {windows::TimesTable, make<drills::Form3>, Facts::TimesTable, "九九"},
+    {windows::Addition, make<drills::Form4>, Facts::Arithmetic, "たしざん"},
+    {windows::Subtraction, make<drills::Form5>, Facts::Arithmetic, "ひきざん"},
+    {windows::Elevator, make<drills::Form6>, Facts::Arithmetic, "エレベーター"},
+    {windows::HundredCells, make<drills::Form7>, Facts::Arithmetic, "百ます計算"},
+    {windows::HundredTimesTable, make<drills::Form8>, Facts::TimesTable, "百ます九九"},
+    {windows::Clock, make<drills::Form9>, Facts::None, "時計"},
+    {windows::WordProblems, make<drills::Form10>, Facts::None, "百ますおうよう"},
+    {windows::DoublingHalving, make<drills::Form11>, Facts::Arithmetic, "ばい・はんぶん"},
+    {windows::Guide, make<Form12>},
+    {windows::Record, make<RecordWindow>},
+    {windows::Class, make<ClassWindow>},
+}};
 
 const Entry* find(std::string_view name) {
     const auto it = std::find_if(std::begin(Registry), std::end(Registry),
@@ -103,27 +84,6 @@ const Entry* find(std::string_view name) {
 } // namespace
 
 } // namespace shell
-
-namespace windows {
-
-using shell::registered;
-const std::string_view Splash = registered<shell::frmSplash>;
-const std::string_view Menu = registered<shell::Form1>;
-const std::string_view FigureDrill = registered<drills::Form2>;
-const std::string_view TimesTable = registered<drills::Form3>;
-const std::string_view Addition = registered<drills::Form4>;
-const std::string_view Subtraction = registered<drills::Form5>;
-const std::string_view Elevator = registered<drills::Form6>;
-const std::string_view HundredCells = registered<drills::Form7>;
-const std::string_view HundredTimesTable = registered<drills::Form8>;
-const std::string_view Clock = registered<drills::Form9>;
-const std::string_view WordProblems = registered<drills::Form10>;
-const std::string_view DoublingHalving = registered<drills::Form11>;
-const std::string_view Guide = registered<shell::Form12>;
-const std::string_view Record = registered<shell::RecordWindow>;
-const std::string_view Class = registered<shell::ClassWindow>;
-
-} // namespace windows
 
 namespace shell {
 

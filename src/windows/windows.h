@@ -1,8 +1,8 @@
 // The program's windows by name, and what each one's results hold, for every layer: a Show by
-// name, a menu entry, a window's constructor, the にがて views. The names are written once, in
-// the registry's one table (shell/window_registry.cpp), beside each window's factory and what
-// its results hold; here they are declared, so a misspelt name does not compile and the
-// start-up check (shell::unregisteredWindows) finds a named window nobody registered.
+// name, a menu entry, a window's constructor, the にがて views. The names are written once, here,
+// so a misspelt name does not compile; the registry (shell/window_registry.cpp) gives each its
+// factory, what its results hold and a drill's short name, and the start-up check
+// (shell::unregisteredWindows) finds a named window nobody registered.
 #pragma once
 
 #include <array>
@@ -12,21 +12,21 @@
 
 namespace windows {
 
-extern const std::string_view Splash;
-extern const std::string_view Menu;
-extern const std::string_view FigureDrill;
-extern const std::string_view TimesTable;
-extern const std::string_view Addition;
-extern const std::string_view Subtraction;
-extern const std::string_view Elevator;
-extern const std::string_view HundredCells;
-extern const std::string_view HundredTimesTable;
-extern const std::string_view Clock;
-extern const std::string_view WordProblems;
-extern const std::string_view DoublingHalving;
-extern const std::string_view Guide;
-extern const std::string_view Record; // the learning record
-extern const std::string_view Class;  // a teacher's view of the class
+inline constexpr std::string_view Splash = "frmSplash";
+inline constexpr std::string_view Menu = "Form1";
+inline constexpr std::string_view FigureDrill = "Form2";
+inline constexpr std::string_view TimesTable = "Form3";
+inline constexpr std::string_view Addition = "Form4";
+inline constexpr std::string_view Subtraction = "Form5";
+inline constexpr std::string_view Elevator = "Form6";
+inline constexpr std::string_view HundredCells = "Form7";
+inline constexpr std::string_view HundredTimesTable = "Form8";
+inline constexpr std::string_view Clock = "Form9";
+inline constexpr std::string_view WordProblems = "Form10";
+inline constexpr std::string_view DoublingHalving = "Form11";
+inline constexpr std::string_view Guide = "Form12";
+inline constexpr std::string_view Record = "frmRecord"; // the learning record
+inline constexpr std::string_view Class = "frmClass";   // a teacher's view of the class
 
 // Every name, in the registry's order (the menu's order of the drills).
 extern const std::array<std::string_view, 15> All;

@@ -133,7 +133,8 @@ private:
     // while.
     bool ready();
     void listen();
-    bool run(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+    bool run(QSqlQuery& query, const QString& sql, const QVariantList& values = {},
+             std::chrono::milliseconds within = StatementBound);
     void close();
     // The class, the filter's account and drill (of results aliased `r` when `alias` says
     // so) and, with a period, the time it starts at.
@@ -250,26 +251,23 @@ ClassReader::Ping PgClassReader::ping() {
     // closes a connection itself when it finds its socket gone.
     if (!db().isOpen()) return connect(nullptr) ? Ping::Reconnected : Ping::Away;
     QSqlQuery query(db());
-    bool ok = false, late = false;
-    {
-        PgDeadline::Scope bound(deadline_, pgHandle(db()), PingBound);
-        ok = query.exec("SELECT 1");
-        late = bound.expired();
+    if (run(query, "SELECT 1", {}, PingBound)) return Ping::Answered;
+    // Whatever kept a bare "SELECT 1" from answering, the connection is not to be trusted.
+    if (db().isOpen()) {
+        query.finish();
+        close();
+        lastTry_.start();
     }
-    if (ok) return Ping::Answered;
-    status_ = pgReason(query.lastError(), late);
-    query.finish();
-    close();
-    lastTry_.start();
     return Ping::Away;
 }
 
-bool PgClassReader::run(QSqlQuery& query, const QString& sql, const QVariantList& values) {
+bool PgClassReader::run(QSqlQuery& query, const QString& sql, const QVariantList& values,
+                        std::chrono::milliseconds within) {
     query.setForwardOnly(true);
     bool ok = false, late = false;
     {
         // Preparing is a round trip to the server too.
-        PgDeadline::Scope bound(deadline_, pgHandle(db()), StatementBound);
+        PgDeadline::Scope bound(deadline_, pgHandle(db()), within);
         ok = query.prepare(sql);
         for (const QVariant& v : values)
             query.addBindValue(v);
