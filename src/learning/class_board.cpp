@@ -21,8 +21,12 @@ std::string noRightAnswerText() {
 
 } // namespace
 
+std::string notYetText() {
+    return "今日まだ";
+}
+
 bool BoardRow::stuck() const {
-    return NoRightAnswer ||
+    return NoRightAnswer || !LessonNotDone.empty() ||
            std::any_of(Cells.begin(), Cells.end(), [](const BoardCell& c) { return c.Stuck; });
 }
 
@@ -68,6 +72,15 @@ void settle(Board& board) {
     }
 }
 
+void chooseLesson(Board& board, const std::string& window) {
+    for (BoardRow& row : board.Rows) {
+        const bool done =
+            std::any_of(row.Cells.begin(), row.Cells.end(),
+                        [&](const BoardCell& c) { return c.Window == window && c.PlayedToday; });
+        row.LessonNotDone = window.empty() || done ? std::string() : window;
+    }
+}
+
 std::vector<StuckReason> stuckReasons(const BoardRow& row, const DrillName& nameOf) {
     std::vector<StuckReason> out;
     const auto about = [&](const std::string& window) {
@@ -75,6 +88,9 @@ std::vector<StuckReason> stuckReasons(const BoardRow& row, const DrillName& name
     };
     if (row.NoRightAnswer)
         out.push_back({row.NoRightAnswerIn, about(row.NoRightAnswerIn) + noRightAnswerText()});
+    if (!row.LessonNotDone.empty())
+        out.push_back(
+            {row.LessonNotDone, about(row.LessonNotDone) + notYetText() + "やっていない"});
     for (const BoardCell& c : row.Cells)
         if (c.Stuck) out.push_back({c.Window, about(c.Window) + lastSheetsText()});
     return out;
@@ -91,8 +107,9 @@ std::string trendRuleText() {
     return "前の" + std::to_string(StuckSheets - 1) + "枚より ↑良い →同じ ↓悪い";
 }
 
-std::string stuckRuleText() {
-    return "要注意（！）: " + lastSheetsText() + "、または" + noRightAnswerText();
+std::string stuckRuleText(bool lesson) {
+    return "要注意（！）: " + lastSheetsText() + "、または" + noRightAnswerText() +
+           (lesson ? "、または授業のドリルを" + notYetText() + "やっていない" : "");
 }
 
 } // namespace learning

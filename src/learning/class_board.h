@@ -44,6 +44,7 @@ struct BoardCell {
     int LatestFull = 100;
     int Trend = 0;
     bool Stuck = false;
+    bool PlayedToday = false; // a sheet of this drill graded today
 };
 
 // A sheet of the last RecentMinutes, newest first: whether it had any right answer, and how
@@ -64,7 +65,10 @@ struct BoardRow {
     std::vector<RecentSheet> Recent;
     bool NoRightAnswer = false;  // settled from Recent
     std::string NoRightAnswerIn; // … on this drill (the newest sheet's), when known
-    // Stuck on any drill, or with no right answer.
+    // With a lesson's drill chosen (chooseLesson): that drill when the pupil has no sheet of it
+    // today, else empty.
+    std::string LessonNotDone;
+    // Stuck on any drill, with no right answer, or not yet at the lesson's drill today.
     bool stuck() const;
 };
 
@@ -79,6 +83,9 @@ int trendOf(const std::vector<SheetScore>& newestFirst);
 bool stuckOn(const std::vector<SheetScore>& newestFirst);
 bool noRightAnswer(const std::vector<RecentSheet>& newestFirst);
 void settle(Board& board);
+// The lesson's drill, chosen by the teacher (empty for none): a pupil with no sheet of it today
+// is counted among the stuck, "今日まだやっていない". Chosen again on every board read.
+void chooseLesson(Board& board, const std::string& window);
 
 // The words, for a teacher: why a pupil is stuck, a reason per drill ("九九：最後の3枚がどれも
 // 60%未満", "たしざん：5分間 正解なし"), naming a drill by nameOf(window).
@@ -93,7 +100,10 @@ std::vector<StuckReason> stuckReasons(const BoardRow& row, const DrillName& name
 std::string stuckReason(const BoardRow& row, const DrillName& nameOf);
 // How a legend says the trend: "前の2枚より ↑良い →同じ ↓悪い".
 std::string trendRuleText();
-// How a legend says the rules: "要注意（！）: 最後の3枚がどれも60%未満、または5分間 正解なし".
-std::string stuckRuleText();
+// How a legend says the rules: "要注意（！）: 最後の3枚がどれも60%未満、または5分間 正解なし",
+// and with a lesson's drill chosen, "、または授業のドリルを今日まだやっていない".
+std::string stuckRuleText(bool lesson = false);
+// A pupil not yet at the lesson's drill today, as the note column says it: "今日まだ".
+std::string notYetText();
 
 } // namespace learning

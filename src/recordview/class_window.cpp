@@ -114,9 +114,17 @@ std::string StuckText(const learning::BoardRow& r, const std::vector<learning::D
 std::string StuckNote(const learning::BoardRow& r, const std::vector<learning::Drill>& drills) {
     std::string note;
     if (r.NoRightAnswer) note = "正解なし";
+    // The lesson's drill is the one chosen above the table: the note need not name it.
+    if (!r.LessonNotDone.empty()) note += (note.empty() ? "" : "・") + learning::notYetText();
     for (const learning::BoardCell& c : r.Cells)
         if (c.Stuck) note += (note.empty() ? "" : "・") + DrillName(c.Window, drills);
     return note;
+}
+
+std::string ClassLegend(bool lesson) {
+    return "表の見方: 今週の枚数、最新の得点（%）と傾向（" + learning::trendRuleText() +
+           "）。●は今日 取り組んだ子。名前やますを押すと その子の記録が開きます。\n" +
+           learning::stuckRuleText(lesson) + "。";
 }
 
 frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
@@ -132,11 +140,7 @@ frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
                        .Font = Gothic(16, Bold),
                        .BackColor = Paper,
                        .ForeColor = TitleGreen});
-    legendLabel.layout({.Caption = "表の見方: 今週の枚数、最新の得点（%）と傾向（" +
-                                   learning::trendRuleText() +
-                                   "）。●は今日 取り組んだ子。名前やますを押すと その子の記録が"
-                                   "開きます。\n" +
-                                   learning::stuckRuleText() + "。",
+    legendLabel.layout({.Caption = ClassLegend(false),
                         .At = {240, 600, wide, 540},
                         .Font = Gothic(9),
                         .BackColor = Paper});
@@ -145,6 +149,14 @@ frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
                          .Font = Gothic(10.5, Bold),
                          .BackColor = Paper,
                          .ForeColor = StatusRed});
+    lessonCaption.layout({.Caption = "授業のドリル",
+                          .At = {WindowWidth - 240 - 2400 - 840 - 3600, StuckTop, 1200, 300},
+                          .Font = Gothic(9, Bold),
+                          .BackColor = Paper,
+                          .Alignment = Align::Right});
+    lessonChooser.layout({.At = {WindowWidth - 240 - 2400 - 840 - 2280 - 120, StuckTop - 60, 2280,
+                                 375},
+                          .Font = Gothic(9)});
     orderCaption.layout({.Caption = "並び順",
                          .At = {WindowWidth - 240 - 2400 - 840, StuckTop, 840, 300},
                          .Font = Gothic(9, Bold),
@@ -183,7 +195,8 @@ frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
                                                                                   : Align::Center,
                                  .BorderStyle = Border::Single,
                                  .Visible = false,
-                                 .TabStop = column != NoteColumn});
+                                 .TabStop = column != NoteColumn,
+                                 .Fitting = column == NoteColumn ? Fit::Shrink : Fit::Clip});
     const int below = RowTop + RowsAtFirst * RowHeight + 60;
     previousButton.layout(button("▲ 前へ", 240, below, 1095));
     nextButton.layout(button("▼ 次へ", 1440, below, 1095));
@@ -204,6 +217,7 @@ frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
     previousButton.Click = [this] { previousClicked(); };
     nextButton.Click = [this] { nextClicked(); };
     orderChooser.Click = [this] { orderChosen(); };
+    lessonChooser.Click = [this] { lessonChosen(); };
     cells.Click = [this](int index) { cellClicked(index); };
     waitTimer.layout({.Interval = 500, .Enabled = false});
     waitTimer.Tick = [this] { waitTick(); };
@@ -229,6 +243,19 @@ void frmClass::Form_Load() {
     for (const char* order : {"名前順", "アカウント順", "つまずき順"})
         orderChooser.addItem(order);
     orderChooser.setListIndex(int(Order::ByName));
+    // Every drill of the program, so that a lesson's drill can be chosen before anyone has
+    // played it.
+    lessonChooser.clear();
+    lessonChooser.addItem("なし");
+    lessonWindows_.clear();
+    for (std::string_view w : windows::All)
+        if (const std::string_view name = windows::shortNameOf(w); !name.empty()) {
+            lessonWindows_.emplace_back(w);
+            lessonChooser.addItem(std::string(name));
+        }
+    lessonChooser.setListIndex(0);
+    lesson_.clear();
+    legendLabel.setCaption(ClassLegend(false));
     order_.clear();
     PlaceRows();
     const classroom::ClassSync* sync = app().classSync();
@@ -339,6 +366,7 @@ void frmClass::ShowBoard(learning::Board board) {
     const std::string previous = board_.ClassName;
     board_ = std::move(board);
     if (board_.ClassName.empty()) board_.ClassName = previous;
+    learning::chooseLesson(board_, lesson_);
     titleLabel.setCaption("クラス　" + board_.ClassName);
     for (int column = 1; column <= DrillsAcross; ++column) {
         headers[column].setVisible(size_t(column) <= board_.Drills.size());
@@ -534,11 +562,16 @@ void frmClass::csvClicked() {
         if (!r) continue;
         const std::string names = namesOf(*r);
         const std::vector<learning::StuckReason> reasons = learning::stuckReasons(*r, nameOf);
-        // A reason stands on its own drill's row; one about no drill on the pupil's first row.
+        // A reason stands on its own drill's row; one about no drill, or a drill the pupil
+        // has no row of (the lesson's, not yet played), on the pupil's first row.
+        const auto hasRow = [&](const std::string& window) {
+            return std::any_of(r->Cells.begin(), r->Cells.end(),
+                               [&](const learning::BoardCell& c) { return c.Window == window; });
+        };
         const auto why = [&](const std::string& window, bool firstRow) {
             std::string text;
             for (const learning::StuckReason& reason : reasons)
-                if (reason.Window == window || (firstRow && reason.Window.empty()))
+                if (reason.Window == window || (firstRow && !hasRow(reason.Window)))
                     text += (text.empty() ? "" : "、") + reason.Text;
             return text;
         };
@@ -562,6 +595,17 @@ void frmClass::weakSpotsClicked() {
 
 void frmClass::orderChosen() {
     Arrange(true);
+    ShowStuck();
+    ShowPage();
+}
+
+void frmClass::lessonChosen() {
+    const int i = lessonChooser.listIndex();
+    lesson_ = i > 0 && size_t(i) <= lessonWindows_.size() ? lessonWindows_[size_t(i - 1)]
+                                                          : std::string();
+    legendLabel.setCaption(ClassLegend(!lesson_.empty()));
+    learning::chooseLesson(board_, lesson_);
+    Arrange(false);
     ShowStuck();
     ShowPage();
 }

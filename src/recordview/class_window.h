@@ -45,6 +45,10 @@ public:
     forms::Label legendLabel{this};  // how to read a cell, and the rules
     forms::Label stuckCaption{this}; // "つまずいている子（2人）"
     forms::ListBox stuckList{this};  // a line per stuck pupil and reason
+    // The lesson's drill: "なし", then every drill by its short name. A pupil with no sheet of
+    // the chosen drill today is among the stuck ("今日まだやっていない").
+    forms::Label lessonCaption{this}; // "授業のドリル"
+    forms::ComboBox lessonChooser{this};
     forms::Label orderCaption{this}; // "並び順"
     forms::ComboBox orderChooser{this};
     // The header, headers(column): the pupil, each drill, the note.
@@ -71,6 +75,7 @@ public:
     void previousClicked();
     void nextClicked();
     void orderChosen();
+    void lessonChosen();
     void cellClicked(int Index);
     void stuckOpened(int Index);
 
@@ -87,6 +92,8 @@ public:
     int rowsShown() const { return rowsShown_; }
     // The accounts in the table's order.
     const std::vector<std::string>& order() const { return order_; }
+    // The lesson's drill chosen, by window; empty for none.
+    const std::string& lesson() const { return lesson_; }
     // The whole class as printed: A4 landscape, the stuck pupils first, then every pupil.
     forms::Document classDocument() const;
 
@@ -114,6 +121,8 @@ private:
     std::chrono::steady_clock::time_point askedAt_; // when the read under way was asked for
     learning::Board board_;
     std::vector<std::string> order_; // accounts, as the table shows them
+    std::string lesson_;             // the lesson's drill, by window; empty for none
+    std::vector<std::string> lessonWindows_; // lessonChooser's items after "なし"
     struct StuckLine {
         std::string Account, Window;
     };
@@ -139,6 +148,9 @@ std::string PupilText(const learning::BoardRow& r);
 std::string StuckText(const learning::BoardRow& r, const std::vector<learning::Drill>& drills);
 // The same, short, for the table's note column: "九九・正解なし".
 std::string StuckNote(const learning::BoardRow& r, const std::vector<learning::Drill>& drills);
+
+// How the window's legend reads a cell and says the rules, with or without a lesson's drill.
+std::string ClassLegend(bool lesson);
 
 // The first line of the table's CSV.
 inline constexpr const char* ClassCsvHeader =

@@ -201,6 +201,19 @@ void frmRecord::Form_Load() {
     classLineTimer.setEnabled(classLine);
     classLineTick();
     FillChoosers();
+    // Tab goes as the window reads: the choosers, what stands under them (the にがて view's own
+    // choosers, then its table row by row and its lists; or the list of results), the line that
+    // asks, then the buttons from left to right.
+    std::vector<Control*> order{&nameChooser, &drillChooser, &weakSpots.periodChooser,
+                                &weakSpots.tableChooser, &weakSpots.practiceButton};
+    for (int i = 0; i < WeakSpotsView::CellsAcross * WeakSpotsView::CellsAcross; ++i)
+        order.push_back(&weakSpots.cells[i]);
+    for (Control* c : std::initializer_list<Control*>{
+             &weakSpots.triesList, &weakSpots.mostMissedList, &scoreChart, &timeChart, &latestList,
+             &sameChooser, &sameYes, &sameNo, &printButton, &csvButton, &eraseButton, &eraseYes,
+             &eraseNo, &sameButton, &weakSpotsButton, &closeButton})
+        order.push_back(c);
+    TabOrder(order);
     if (weakFirst_) {
         weakSpotsClicked(); // shows the にがて view
     } else {
@@ -331,7 +344,9 @@ void frmRecord::ShowView() {
 }
 
 void frmRecord::printClicked() {
-    PrintForm();
+    ShowStatus(PrintDocument(weakView_ ? weakSpotsDocument() : recordDocument())
+                   ? "いんさつします"
+                   : "いま いんさつちゅうです。おわってから もういちど おしてください");
 }
 
 void frmRecord::csvClicked() {

@@ -14,6 +14,7 @@
 #include "learning/results.h"
 #include "platform/charts/chart.h"
 #include "platform/classroom/class_server.h"
+#include "platform/forms/document.h"
 #include "platform/forms/form.h"
 #include "platform/forms/lists.h"
 #include "recordview/weak_spots_view.h"
@@ -77,6 +78,10 @@ public:
     void classLineTick();
 
     bool showingWeakSpots() const { return weakView_; }
+    // What いんさつ prints: the record (each day's sheets, the latest results) or, in the
+    // にがて view, what is shown there.
+    forms::Document recordDocument();
+    forms::Document weakSpotsDocument();
 
     // The results the choosers select.
     learning::Filter Shown() const;

@@ -74,6 +74,9 @@ public:
 
     learning::Period shownPeriod() const;
     learning::Table shownTable() const;
+    // What is shown, on paper: the table with its shades, the forgotten carries or borrows and
+    // the most missed problems, under this heading.
+    forms::Document document(const std::string& heading);
     // The practice sheet of what is shown; nothing when no arithmetic was missed.
     std::optional<forms::Document> practiceSheet();
 

@@ -8,7 +8,9 @@
 #include "shell/window_registry.h"
 #include "store/record_fixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QDate>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -193,6 +195,57 @@ TEST_F(RecordWindow, SaysInOneLineWhatIsWrongWithTheRecord) {
     EXPECT_NE(w.statusLabel.caption(), "");
     EXPECT_EQ(w.statusLabel.caption().find('\n'), std::string::npos);
     EXPECT_EQ(w.latestList.listCount(), 0);
+}
+
+// Tab goes through the window as it reads, top to bottom and left to right: the choosers, the
+// list, the buttons; in the にがて view its choosers, then its table row by row.
+TEST_F(RecordWindow, TabGoesInTheOrderOnScreen) {
+    fill();
+    frmRecord& w = window();
+    QApplication::setActiveWindow(w.window());
+    const auto tabs = [](int n) {
+        std::vector<QWidget*> visited{QApplication::focusWidget()};
+        for (int i = 0; i < n; ++i) {
+            QWidget* target = QApplication::focusWidget();
+            if (!target) break;
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(target, &down);
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(target, &up);
+            QCoreApplication::processEvents();
+            visited.push_back(QApplication::focusWidget());
+        }
+        return visited;
+    };
+    // The charts are passed over or visited in place; either way the rest keeps its order.
+    const auto without = [&](std::vector<QWidget*> v) {
+        std::erase_if(v, [&](QWidget* x) {
+            return x == w.scoreChart.widget() || x == w.timeChart.widget();
+        });
+        return v;
+    };
+    w.nameChooser.setFocus();
+    EXPECT_EQ(without(tabs(10)),
+              (std::vector<QWidget*>{w.nameChooser.widget(), w.drillChooser.widget(),
+                                     w.latestList.widget(), w.printButton.widget(),
+                                     w.csvButton.widget(), w.eraseButton.widget(),
+                                     w.sameButton.widget(), w.weakSpotsButton.widget(),
+                                     w.closeButton.widget()}));
+    w.weakSpotsButton.click();
+    w.nameChooser.setFocus();
+    const std::vector<QWidget*> weak = tabs(6);
+    constexpr int Across = recordview::WeakSpotsView::CellsAcross;
+    std::vector<QWidget*> expected{w.nameChooser.widget(), w.drillChooser.widget(),
+                                   w.weakSpots.periodChooser.widget(),
+                                   w.weakSpots.tableChooser.widget()};
+    if (w.weakSpots.practiceButton.enabled())
+        expected.push_back(w.weakSpots.practiceButton.widget());
+    for (QWidget* cell : {w.weakSpots.cells[Across + 1].widget(),
+                          w.weakSpots.cells[Across + 2].widget(),
+                          w.weakSpots.cells[Across + 3].widget()})
+        expected.push_back(cell);
+    expected.resize(weak.size());
+    EXPECT_EQ(weak, expected);
 }
 
 TEST(RecordButton, TheMenuOpensTheRecordFromAButtonLikeItsOthers) {

@@ -335,11 +335,13 @@ TEST(WeakViewCells, EveryShadeIsLegibleAndAnyCountFitsWhole) {
 class PracticeSheetPrint : public WeakView {
 protected:
     // Prints the sheet with no printer; returns the PDF saved in the documents folder.
-    QString printSheet(frmRecord& w) {
+    QString printSheet(frmRecord& w) { return printBy(w.weakSpots.practiceButton); }
+    // Presses a button that prints; returns the PDF saved in the documents folder.
+    QString printBy(forms::CommandButton& button) {
         app.setDocumentsFolder(dir.filePath("documents").toStdString());
         app.printer().setLookupLimit(std::chrono::milliseconds(3000));
-        EXPECT_TRUE(w.weakSpots.practiceButton.enabled());
-        w.weakSpots.practiceButton.click();
+        EXPECT_TRUE(button.enabled());
+        button.click();
         EXPECT_TRUE(app.printer().waitIdle(std::chrono::seconds(20)));
         for (int turn = 0; turn < 5; ++turn)
             QCoreApplication::processEvents();
@@ -394,6 +396,56 @@ TEST_F(PracticeSheetPrint, TheClockAndWordProblemsCannotBePracticedOnPaper) {
         << w.weakSpots.legendLabel.caption();
 }
 
+// The record window's いんさつ prints what is shown as text and lines: in the にがて view the
+// table with its shades, the most missed problems; over the charts each day's sheets and the
+// latest results. Searchable, so the PDF's text holds them.
+TEST_F(PracticeSheetPrint, TheViewAndTheRecordPrintAsSearchableText) {
+    fill();
+    if (IsSkipped()) return;
+    frmRecord& w = weakSpotsOf("たろう");
+    choose(w.weakSpots.periodChooser, "ぜんぶ");
+    const auto texts = [](const forms::Document& doc) {
+        std::string all;
+        for (const forms::DocPage& p : doc.Pages)
+            for (const forms::DocText& t : p.Texts)
+                all += t.Text + "\n";
+        return all;
+    };
+    const forms::Document weak = w.weakSpotsDocument();
+    const std::string weakText = texts(weak);
+    for (const char* text : {"にがて　たろう　ドリル: ぜんぶ　いつ: ぜんぶ", "3/10", "4/4", "0/5",
+                             "九九  9×9  4かい 4かい まちがい", "まちがい/やった かいすう"})
+        EXPECT_NE(weakText.find(text), std::string::npos) << text << "\n" << weakText;
+    // 9×9, the worst, is filled with the darkest shade; 8×7, never tried, white.
+    int darkest = 0, white = 0;
+    for (const forms::DocBox& b : weak.Pages.front().Boxes) {
+        darkest += b.Filled && b.FillColor == recordview::ShadeOf(1.0);
+        white += b.Filled && b.FillColor == forms::White;
+    }
+    EXPECT_EQ(darkest, 1);
+    EXPECT_GT(white, 40);
+    const QString pdf = printBy(w.printButton);
+    if (app.printer().lastOutcome() == forms::PrintOutcome::Printed)
+        GTEST_SKIP() << "a printer is set up here; the print went to it";
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString inPdf = run("pdftotext", {pdf, "-"}).remove(QRegularExpression("\\s"));
+    for (const char* text : {"にがて", "たろう", "3/10", "9×94かい4かいまちがい"})
+        EXPECT_TRUE(inPdf.contains(QString::fromUtf8(text))) << text << "\n"
+                                                             << inPdf.toStdString();
+
+    // Over the charts: each day, newest first, then the latest results.
+    w.weakSpotsButton.click();
+    const std::string record = texts(w.recordDocument());
+    const std::string today = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
+    const std::string longAgo = QDate::currentDate().addDays(-70).toString("yyyy-MM-dd").toStdString();
+    EXPECT_NE(record.find("きろく　たろう　ドリル: ぜんぶ"), std::string::npos) << record;
+    EXPECT_NE(record.find(today + "\n12まい"), std::string::npos) << record;
+    EXPECT_LT(record.find(today + "\n"), record.find(longAgo + "\n")) << record;
+    EXPECT_NE(record.find("ぜんぶで 13 こ"), std::string::npos) << record;
+    for (const learning::Entry& e : store().latest(w.Shown(), 13))
+        EXPECT_NE(record.find(recordview::ListLine(e)), std::string::npos) << recordview::ListLine(e);
+}
+
 class WeakViewSnapshots : public drilltest::Snapshots<PracticeSheetPrint> {};
 
 TEST_F(WeakViewSnapshots, TheViewAndThePracticeSheet) {
@@ -409,6 +461,13 @@ TEST_F(WeakViewSnapshots, TheViewAndThePracticeSheet) {
     const QString pdf = printSheet(w);
     if (pdf.isEmpty()) GTEST_SKIP() << "the sheet went to a printer";
     run("pdftoppm", {"-r", "60", "-png", pdf, QString::fromStdString(dir_ + "/practice-sheet")});
+    // What いんさつ prints, in the にがて view and over the charts.
+    choose(w.weakSpots.tableChooser, "たしざん");
+    run("pdftoppm", {"-r", "60", "-png", printBy(w.printButton),
+                     QString::fromStdString(dir_ + "/weak-print")});
+    w.weakSpotsButton.click();
+    run("pdftoppm", {"-r", "60", "-png", printBy(w.printButton),
+                     QString::fromStdString(dir_ + "/record-print")});
 }
 
 } // namespace

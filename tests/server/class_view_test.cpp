@@ -305,6 +305,51 @@ TEST_F(ClassView, TheTableCountsEachPupilsSheetsAndSaysWhoIsStuck) {
     EXPECT_EQ(lines[5], "pupil01,はなこ・ハナコ,たしざん,3,4,95,100,↑,");
 }
 
+// With the lesson's drill chosen, a pupil with no sheet of it today is among the stuck, in the
+// list, the note column, the CSV and the legend; "なし" takes it back.
+TEST_F(ClassView, ALessonsDrillNotYetPlayedTodayIsAReasonOfItsOwn) {
+    // Every sheet of the fixture is of the last ten minutes: "today" must hold them all.
+    Owner owner(server->cluster.owner());
+    if (owner.exec("SELECT now() - interval '10 minutes' >= date_trunc('day', now())") != "true")
+        GTEST_SKIP() << "just after midnight on the server";
+    frmClass& w = view();
+    ASSERT_EQ(w.stuckList.listCount(), 2);
+    int elevator = -1;
+    for (int i = 0; i < w.lessonChooser.listCount(); ++i)
+        if (w.lessonChooser.itemText(i) == "エレベーター") elevator = i;
+    ASSERT_GT(elevator, 0);
+    w.lessonChooser.select(elevator);
+    EXPECT_EQ(w.lesson(), "Form6");
+    // pupil01 played it minutes ago; the other four have not.
+    std::vector<std::string> lines;
+    for (int i = 0; i < w.stuckList.listCount(); ++i)
+        lines.push_back(w.stuckList.itemText(i));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "pupil04　エレベーター：今日まだやっていない",
+                         "ごろう（pupil05）　エレベーター：今日まだやっていない",
+                         "じろう（pupil03）　たしざん：5分間 正解なし",
+                         "じろう（pupil03）　エレベーター：今日まだやっていない",
+                         "たろう（pupil02）　エレベーター：今日まだやっていない",
+                         "たろう（pupil02）　たしざん：最後の3枚がどれも60%未満",
+                     }));
+    EXPECT_NE(w.stuckCaption.caption().find("（4人）"), std::string::npos)
+        << w.stuckCaption.caption();
+    EXPECT_NE(w.legendLabel.caption().find("授業のドリルを今日まだやっていない"), std::string::npos);
+    EXPECT_EQ(w.cells[0 * frmClass::Across + frmClass::NoteColumn].caption(),
+              "！ 今日まだ");
+    // The CSV puts the reason on the pupil's first row: there is no row of a drill not played.
+    w.csvClicked();
+    const QStringList csv = savedCsv(w.statusLabel.caption());
+    ASSERT_GE(csv.size(), 2);
+    EXPECT_EQ(csv[1], "pupil04,,たしざん,1,1,0,100,→,エレベーター：今日まだやっていない");
+    // Read again, the lesson stays chosen; "なし" takes it back.
+    w.Refresh();
+    EXPECT_EQ(w.stuckList.listCount(), 6);
+    w.lessonChooser.select(0);
+    EXPECT_EQ(w.stuckList.listCount(), 2);
+    EXPECT_EQ(w.legendLabel.caption().find("授業のドリル"), std::string::npos);
+}
+
 // The keyboard reaches every pupil and cell in the order they stand (a row's name, its drills,
 // then the next row), and Enter opens them as a click does; so do the stuck list's lines.
 TEST_F(ClassView, TheKeyboardReachesEveryRowAndCellAndOpensThem) {
@@ -672,6 +717,9 @@ TEST_F(ClassViewSnapshots, FortyPupils) {
     w.nextClicked();
     EXPECT_EQ(w.pageLabel.caption(), "21〜40人目（全40人）");
     save(w, "40-page2");
+    for (int i = 0; i < w.lessonChooser.listCount(); ++i)
+        if (w.lessonChooser.itemText(i) == "九九") w.lessonChooser.select(i);
+    save(w, "40-lesson");
     owner.exec("DELETE FROM sansu.results WHERE account >= 'pupil10' AND account < 'pupil99'");
 }
 

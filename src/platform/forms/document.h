@@ -25,11 +25,13 @@ struct DocLine {
     double Width = 0.3; // millimetres
 };
 
-// A rectangle's outline.
+// A rectangle's outline, filled when asked (a shaded cell of a table).
 struct DocBox {
     double Left = 0, Top = 0, Width = 0, Height = 0;
     Color LineColor = Black;
     double LineWidth = 0.3; // millimetres
+    bool Filled = false;
+    Color FillColor = White;
 };
 
 struct DocPage {

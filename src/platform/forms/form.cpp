@@ -23,6 +23,16 @@ QWidget* Form::window() const {
     return window_;
 }
 
+void Form::TabOrder(const std::vector<Control*>& order) {
+    QWidget* before = nullptr;
+    for (Control* c : order) {
+        QWidget* w = c ? c->widget_ : nullptr;
+        if (!w) continue;
+        if (before) QWidget::setTabOrder(before, w);
+        before = w;
+    }
+}
+
 void Form::ClearFocus() {
     if (!window_) return;
     if (QWidget* f = window_->focusWidget()) f->clearFocus();

@@ -66,6 +66,9 @@ public:
     virtual bool FocusLeaving(const Control& /*leaving*/) { return false; }
     // No control of this window holds the focus; keys go to the window itself.
     void ClearFocus();
+    // Tab takes the keyboard through these controls in this order (hidden or disabled ones are
+    // passed over), where the order of the layout is not the order on screen. From Form_Load on.
+    void TabOrder(const std::vector<Control*>& order);
 
     // The drawing layer: points and texts drawn on the window, above its pictures.
     double CurrentX = 0, CurrentY = 0;

@@ -69,8 +69,8 @@ bool paintDocument(QPagedPaintDevice& device, const Document& doc) {
             painter.setPen(QPen(toQColor(l.LineColor), l.Width * dpm));
             painter.drawLine(QPointF(l.X1 * dpm, l.Y1 * dpm), QPointF(l.X2 * dpm, l.Y2 * dpm));
         }
-        painter.setBrush(Qt::NoBrush);
         for (const DocBox& b : page.Boxes) {
+            painter.setBrush(b.Filled ? QBrush(toQColor(b.FillColor)) : QBrush(Qt::NoBrush));
             painter.setPen(QPen(toQColor(b.LineColor), b.LineWidth * dpm));
             painter.drawRect(rect(b.Left, b.Top, b.Width, b.Height));
         }

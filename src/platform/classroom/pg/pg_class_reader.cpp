@@ -534,9 +534,10 @@ Board PgClassReader::board() {
         if (row.Cells.empty() || row.Cells.back().Window != drill) {
             row.Cells.push_back({.Window = drill,
                                  .ThisWeek = cells.value(2).toInt(),
-                                 .Sheets = cells.value(3).toInt()});
+                                 .Sheets = cells.value(3).toInt(),
+                                 .PlayedToday = cells.value(7).toBool()});
             row.LastSeen = std::max(row.LastSeen, s(cells.value(4).toString()));
-            row.PlayedToday = row.PlayedToday || cells.value(7).toBool();
+            row.PlayedToday = row.PlayedToday || row.Cells.back().PlayedToday;
         }
         lastSheets[account + '\n' + drill].push_back(
             {cells.value(5).toInt(), std::max(1, cells.value(6).toInt())});
