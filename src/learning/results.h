@@ -7,6 +7,8 @@
 // (this computer's record, or a class on the class server).
 #pragma once
 
+#include "learning/fsrs.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -24,6 +26,7 @@ struct Problem {
     std::string Typed;  // what the child typed (or pressed), as typed
     std::string Answer; // the right answer
     Verdict Mark = Verdict::Wrong;
+    int Ms = -1; // milliseconds from the problem shown to its answer; -1 where a sheet has none
 };
 
 // One graded sheet, as a window reports it.
@@ -40,6 +43,9 @@ struct Result {
     // False for a set or series left before its end (the figure drill's ten answers, the
     // clock's hundred points): what was answered, kept as it is.
     bool Finished = true;
+    // Where answers were timed (ふくしゅう): right within this many milliseconds was fast; 0 for
+    // the usual limit.
+    int FastMs = 0;
 };
 
 // Where a sheet hands in its result, once per grading. Never blocks and never throws.
@@ -113,6 +119,21 @@ struct Fact {
     int Tries = 0;
     int Missed = 0;
 };
+// One child's memory of one fact, folded from its answers (learning/review.h).
+struct FactMemory {
+    std::string Key;     // the fact's key, "7×8"
+    fsrs::Memory Memory; // after its last answer
+    double LastDay = 0;  // when it was last answered (local days since 1970)
+    int Answers = 0;     // how many answers it has had (0: never seen)
+    int Lapses = 0;      // how many of them, after the first, were Again
+    fsrs::Rating Last = fsrs::Rating::Again;
+    bool seen() const { return Answers > 0; }
+    // The last answer was fast.
+    bool fast() const {
+        return Answers > 0 && (Last == fsrs::Rating::Good || Last == fsrs::Rating::Easy);
+    }
+};
+
 // One try of a problem, newest first where a list of them is read.
 struct Try {
     std::string When; // "yyyy-MM-dd HH:mm:ss", local time
@@ -151,6 +172,8 @@ public:
     // Every problem of the results the filter shows, oldest result first, each result's
     // problems in the sheet's order.
     virtual std::vector<Try> problems(const Filter& f) = 0;
+    // A child's memory of each one-digit fact it has answered (none where nothing keeps them).
+    virtual std::vector<FactMemory> memories(const std::string& /*name*/) { return {}; }
     // Erases the results the filter shows (within its period), with their problems and their
     // tries; returns how many results, or -1 when it failed or is not allowed.
     virtual long long erase(const Filter& f) = 0;

@@ -163,7 +163,15 @@ Form1::Form1(Application& app) : Form(app, std::string(windows::Menu)) {
                      .BackColor = 0x00FFC0C0,
                      .Graphical = true});
 
+    // ふくしゅう beside it, dressed the same.
+    Command5.layout({.Caption = "ふくしゅう",
+                     .At = {2040, 6600, 1095, 255},
+                     .Font = Gothic(8.25, Bold),
+                     .BackColor = 0x00FFC0C0,
+                     .Graphical = true});
+
     Command1.Click = [this](int Index) { Command1_Click(Index); };
+    Command5.Click = [this] { Command5_Click(); };
     Command2.Click = [this] { Command2_Click(); };
     Command3.Click = [this] { Command3_Click(); };
     Command4.Click = [this] { Command4_Click(); };
@@ -185,6 +193,10 @@ void Form1::Command2_Click() {
 
 void Form1::Command3_Click() {
     End();
+}
+
+void Form1::Command5_Click() {
+    Show(windows::Review);
 }
 
 void Form1::Command4_Click() {

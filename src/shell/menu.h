@@ -26,6 +26,7 @@ public:
     forms::CommandButton Command2{this};
     forms::CommandButton Command3{this};
     forms::CommandButton Command4{this}; // きろく: the learning record
+    forms::CommandButton Command5{this}; // ふくしゅう: a few minutes of facts a day
     // While the class server has not said whether this is a teacher's computer: waits for its
     // answer (asked on the sync's own thread), the menu answering clicks meanwhile.
     forms::Timer roleWait{this};
@@ -38,6 +39,7 @@ private:
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
+    void Command5_Click();
     void roleWait_Timer();
     // The teacher's class view on a teacher's computer, any other computer's own record.
     void OpenRecord();

@@ -7,6 +7,7 @@
 #include "drills/multiplication/doubling.h"
 #include "drills/multiplication/figure_drill.h"
 #include "drills/multiplication/times_table.h"
+#include "drills/review/review_window.h"
 #include "drills/written/addition.h"
 #include "drills/written/elevator.h"
 #include "drills/written/subtraction.h"
@@ -57,7 +58,7 @@ struct Entry {
     std::string_view Short = {};
 };
 using windows::Facts;
-constexpr std::array<Entry, 15> Registry{{
+constexpr std::array<Entry, 16> Registry{{
     {windows::Splash, make<frmSplash>},
     {windows::Menu, make<Form1>},
     {windows::FigureDrill, make<drills::Form2>, Facts::TimesTable, "ずすう"},
@@ -73,6 +74,8 @@ constexpr std::array<Entry, 15> Registry{{
     {windows::Guide, make<Form12>},
     {windows::Record, make<RecordWindow>},
     {windows::Class, make<ClassWindow>},
+    // Its 九九 answers are 九九 facts, its sums and differences one-digit facts.
+    {windows::Review, make<drills::frmReview>, Facts::TimesTable, "ふくしゅう"},
 }};
 
 const Entry* find(std::string_view name) {
@@ -100,8 +103,8 @@ std::vector<std::string> unregisteredWindows(const forms::Application& app) {
 
 namespace windows {
 
-const std::array<std::string_view, 15> All = [] {
-    std::array<std::string_view, 15> names{};
+const std::array<std::string_view, 16> All = [] {
+    std::array<std::string_view, 16> names{};
     static_assert(std::size(shell::Registry) == names.size());
     for (size_t i = 0; i < names.size(); ++i)
         names[i] = shell::Registry[i].Name;

@@ -27,9 +27,10 @@ inline constexpr std::string_view DoublingHalving = "Form11";
 inline constexpr std::string_view Guide = "Form12";
 inline constexpr std::string_view Record = "frmRecord"; // the learning record
 inline constexpr std::string_view Class = "frmClass";   // a teacher's view of the class
+inline constexpr std::string_view Review = "frmReview"; // ふくしゅう: facts timed, spaced for the child
 
 // Every name, in the registry's order (the menu's order of the drills).
-extern const std::array<std::string_view, 15> All;
+extern const std::array<std::string_view, 16> All;
 
 // What the problems of a window's results are, as facts a child learns.
 enum class Facts {

@@ -321,6 +321,9 @@ std::vector<Try> Recorder::tries(const Filter& f, Period p, const std::vector<st
 std::vector<Try> Recorder::problems(const Filter& f) {
     return read<std::vector<Try>>(*impl_, {}, [&](Store& s) { return s.problems(f); });
 }
+std::vector<FactMemory> Recorder::memories(const std::string& name) {
+    return read<std::vector<FactMemory>>(*impl_, {}, [&](Store& s) { return s.memories(name); });
+}
 long long Recorder::erase(const Filter& f) {
     return read<long long>(*impl_, -1, [&](Store& s) { return s.erase(f); });
 }

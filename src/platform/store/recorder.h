@@ -33,6 +33,7 @@ class Store;
 using learning::Drill;
 using learning::Entry;
 using learning::Fact;
+using learning::FactMemory;
 using learning::Filter;
 using learning::NamedSeries;
 using learning::Period;
@@ -105,6 +106,7 @@ public:
     bool putApart(const std::string& child) override;
     std::vector<std::string> togetherWith(const std::string& child) override;
     std::vector<Try> problems(const Filter& f) override;
+    std::vector<FactMemory> memories(const std::string& name) override;
 
     struct Impl;
 

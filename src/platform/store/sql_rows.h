@@ -51,7 +51,8 @@ inline Entry entryFrom(const QSqlQuery& r, int from) {
 }
 
 // A problem with its result: the result's local time, typed name and drill, then the
-// problem's key, typed text, answer, verdict and place on its sheet.
+// problem's key, typed text, answer, verdict, place on its sheet and milliseconds (null for
+// none).
 inline Try tryOf(const QSqlQuery& r) {
     return {.When = s(r.value(0).toString()),
             .Name = s(r.value(1).toString()),
@@ -59,7 +60,8 @@ inline Try tryOf(const QSqlQuery& r) {
             .Of = {.Key = s(r.value(3).toString()),
                    .Typed = s(r.value(4).toString()),
                    .Answer = s(r.value(5).toString()),
-                   .Mark = Verdict(std::clamp(r.value(6).toInt(), 0, 2))},
+                   .Mark = Verdict(std::clamp(r.value(6).toInt(), 0, 2)),
+                   .Ms = r.value(8).isNull() ? -1 : r.value(8).toInt()},
             .Position = r.value(7).toInt()};
 }
 

@@ -20,6 +20,8 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace classroom {
 
@@ -29,7 +31,7 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// Rows per INSERT: a result is 13 values and a problem 7, well inside the protocol's 65535.
+// Rows per INSERT: a result is 13 values and a problem 8, well inside the protocol's 65535.
 constexpr int ResultsPerStatement = 200;
 constexpr int ProblemsPerStatement = 2000;
 // The longest text the server takes in a column, in characters: a name typed before names
@@ -53,16 +55,17 @@ class Params {
 public:
     void add(std::string value) { values_.push_back(std::move(value)); }
     void add(long long value) { values_.push_back(std::to_string(value)); }
+    void addNull() { values_.push_back(std::nullopt); }
     int size() const { return int(values_.size()); }
     std::vector<const char*> pointers() const {
         std::vector<const char*> out;
-        for (const std::string& v : values_)
-            out.push_back(v.c_str());
+        for (const std::optional<std::string>& v : values_)
+            out.push_back(v ? v->c_str() : nullptr);
         return out;
     }
 
 private:
-    std::vector<std::string> values_;
+    std::vector<std::optional<std::string>> values_;
 };
 
 // "($1, $2, …), (…)" for `rows` rows of `columns` values, with each value's cast.
@@ -228,12 +231,16 @@ private:
             values.add(clipped(p.Typed));
             values.add(clipped(p.Answer));
             values.add(static_cast<long long>(p.Mark));
+            if (p.Ms >= 0)
+                values.add(static_cast<long long>(p.Ms));
+            else
+                values.addNull();
         }
         return command(conn,
                        "INSERT INTO sansu.problems (result_id, position, class_id, key, typed, "
-                       "answer, verdict) VALUES " +
+                       "answer, verdict, ms) VALUES " +
                            rowsOf(to - from, {"::uuid", "::integer", "::integer", "", "", "",
-                                              "::smallint"}) +
+                                              "::smallint", "::integer"}) +
                            " ON CONFLICT DO NOTHING",
                        values);
     }

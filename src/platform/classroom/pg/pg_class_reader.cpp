@@ -70,7 +70,7 @@ constexpr const char* EntryColumns =
 // A problem with its result's time, typed name and drill.
 constexpr const char* TryColumns =
     "SELECT to_char(r.at, 'YYYY-MM-DD HH24:MI:SS'), left(r.name, 64), left(r.drill, 64), "
-    "left(p.key, 64), left(p.typed, 64), left(p.answer, 64), p.verdict, p.position "
+    "left(p.key, 64), left(p.typed, 64), left(p.answer, 64), p.verdict, p.position, p.ms "
     "FROM sansu.problems p JOIN sansu.results r ON r.id = p.result_id";
 
 // A sheet sent before blank sheets went without their problems, nothing typed on it: no try

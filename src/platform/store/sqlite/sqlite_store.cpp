@@ -2,6 +2,8 @@
 // (libsansu-store.so). The writer and each reader have connections of their own;
 // write-ahead logging lets a reader read while the writer, or another copy of the program,
 // writes.
+#include "learning/problem_key.h"
+#include "learning/review.h"
 #include "platform/store/sql_rows.h"
 #include "platform/store/store.h"
 
@@ -32,7 +34,7 @@ using sql::TimeFormat;
 using sql::tryOf;
 
 // The newest layout of the file this program knows; older files are brought up to it.
-constexpr int SchemaVersion = 7;
+constexpr int SchemaVersion = 8;
 
 // SQLite's own error codes, as the driver reports them.
 bool isCorrupt(const QSqlError& e) {
@@ -84,11 +86,11 @@ Where whereOf(const Filter& f, Period p, const QString& timeColumn, const QStrin
 }
 
 constexpr const char* TryColumns =
-    "SELECT r.at, r.name, r.window, p.key, p.typed, p.answer, p.verdict, p.position "
+    "SELECT r.at, r.name, r.window, p.key, p.typed, p.answer, p.verdict, p.position, p.ms "
     "FROM problems p JOIN results r ON r.id = p.result_id";
 // The same, and the result's row after them.
 constexpr const char* TryColumnsAndRow =
-    "SELECT r.at, r.name, r.window, p.key, p.typed, p.answer, p.verdict, p.position, "
+    "SELECT r.at, r.name, r.window, p.key, p.typed, p.answer, p.verdict, p.position, p.ms, "
     "p.result_id FROM problems p JOIN results r ON r.id = p.result_id";
 
 bool run(QSqlQuery& query, const QString& sql, const QVariantList& values = {}) {
@@ -106,6 +108,67 @@ Entry entryOf(const QSqlQuery& r) {
 constexpr const char* EntryColumns =
     "SELECT id, at, window, title, exercise, level, score, full_score, seconds, name, finished "
     "FROM results";
+
+// Folds answers into the children's memories of the one-digit facts: each memory read from the
+// table when first needed, kept here through a batch and written back once.
+class MemoryFold {
+public:
+    explicit MemoryFold(const QSqlDatabase& db) : load_(db), save_(db) {
+        ok_ = load_.prepare("SELECT stability, difficulty, last_day, answers, lapses, last_rating "
+                            "FROM memory WHERE name = ? AND key = ?") &&
+              save_.prepare("INSERT OR REPLACE INTO memory (name, key, stability, difficulty, "
+                            "last_day, answers, lapses, last_rating) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                            "?)");
+    }
+    bool ready() const { return ok_; }
+    // One answer of a child's, at a local time; a problem that is no one-digit fact is passed by.
+    bool answer(const QString& name, const Problem& p, const std::string& when, int fastMs) {
+        const std::optional<learning::Arithmetic> fact = learning::factOf(p.Key);
+        if (!fact) return true;
+        const std::string key = learning::factKey(*fact);
+        if (!learning::review::setOf(key)) return true;
+        auto [it, fresh] = memories_.try_emplace({name, key});
+        FactMemory& m = it->second;
+        if (fresh) {
+            m.Key = key;
+            load_.addBindValue(name);
+            load_.addBindValue(q(key));
+            if (!load_.exec()) return false;
+            if (load_.next()) {
+                m.Memory = {load_.value(0).toDouble(), load_.value(1).toDouble()};
+                m.LastDay = load_.value(2).toDouble();
+                m.Answers = load_.value(3).toInt();
+                m.Lapses = load_.value(4).toInt();
+                m.Last = learning::fsrs::Rating(std::clamp(load_.value(5).toInt(), 1, 4));
+            }
+            load_.finish();
+        }
+        learning::review::remember(
+            m, learning::review::rate(p.Mark, p.Ms, fastMs > 0 ? fastMs : learning::review::DefaultFastMs),
+            learning::review::dayOf(when));
+        return true;
+    }
+    bool save() {
+        for (const auto& [at, m] : memories_) {
+            save_.addBindValue(at.first);
+            save_.addBindValue(q(m.Key));
+            save_.addBindValue(m.Memory.Stability);
+            save_.addBindValue(m.Memory.Difficulty);
+            save_.addBindValue(m.LastDay);
+            save_.addBindValue(m.Answers);
+            save_.addBindValue(m.Lapses);
+            save_.addBindValue(int(m.Last));
+            if (!save_.exec()) return false;
+        }
+        memories_.clear();
+        return true;
+    }
+
+private:
+    QSqlQuery load_, save_;
+    bool ok_ = false;
+    std::map<std::pair<QString, std::string>, FactMemory> memories_;
+};
 
 class SqliteStore final : public Store {
 public:
@@ -145,6 +208,7 @@ public:
     std::vector<Try> tries(const Filter& f, Period p, const std::vector<std::string>& keys,
                            const std::vector<std::string>& windows, int limit) override;
     std::vector<Try> problems(const Filter& f) override;
+    std::vector<FactMemory> memories(const std::string& name) override;
     long long erase(const Filter& f) override;
     bool putTogether(const std::string& name, const std::string& child) override;
     bool putApart(const std::string& child) override;
@@ -157,6 +221,9 @@ public:
 
 private:
     bool migrate();
+    // The memories made again from every answer the file holds, oldest first, over a
+    // connection inside its write transaction.
+    bool rebuildMemory(const QSqlDatabase& db);
     // The filter with the other names of its child filled in.
     Filter withSameChild(const Filter& f);
     bool moveAside();
@@ -250,6 +317,7 @@ bool SqliteStore::migrate() {
     struct Step {
         int To;
         std::vector<const char*> Sql;
+        std::function<bool()> Then = {}; // work of its own after the statements
     };
     const std::vector<Step> steps{
         {1,
@@ -348,6 +416,24 @@ bool SqliteStore::migrate() {
          {"CREATE TABLE IF NOT EXISTS same_child ("
           " name TEXT PRIMARY KEY,"
           " child TEXT NOT NULL) WITHOUT ROWID"}},
+        // How long each answer took, where the window timed it (ふくしゅう); and each child's
+        // memory of each one-digit fact, folded from every answer to it (a sheet's too) and
+        // kept as results are written, so that a session starts without reading them all.
+        // It is made here from the answers the file already holds.
+        {8,
+         {"ALTER TABLE problems ADD COLUMN ms INTEGER",
+          "ALTER TABLE results ADD COLUMN fast_ms INTEGER NOT NULL DEFAULT 0",
+          "CREATE TABLE IF NOT EXISTS memory ("
+          " name TEXT NOT NULL,"
+          " key TEXT NOT NULL,"
+          " stability REAL NOT NULL,"
+          " difficulty REAL NOT NULL,"
+          " last_day REAL NOT NULL,"
+          " answers INTEGER NOT NULL,"
+          " lapses INTEGER NOT NULL,"
+          " last_rating INTEGER NOT NULL,"
+          " PRIMARY KEY (name, key)) WITHOUT ROWID"},
+         [this] { return rebuildMemory(writer_); }},
     };
     QSqlQuery query(writer_);
     const auto version = [&]() -> int {
@@ -372,6 +458,7 @@ bool SqliteStore::migrate() {
         if (version() < step.To) {
             for (const char* sql : step.Sql)
                 ok = ok && query.exec(sql);
+            if (ok && step.Then) ok = step.Then();
             ok = ok && query.exec("PRAGMA user_version = " + QString::number(step.To));
         }
         if (!ok || !query.exec("COMMIT")) {
@@ -383,6 +470,28 @@ bool SqliteStore::migrate() {
     return true;
 }
 
+bool SqliteStore::rebuildMemory(const QSqlDatabase& db) {
+    QSqlQuery clear(db);
+    if (!clear.exec("DELETE FROM memory")) return false;
+    QSqlQuery rows(db);
+    rows.setForwardOnly(true);
+    if (!rows.exec("SELECT r.name, r.at, p.key, p.verdict, p.ms, r.fast_ms FROM problems p "
+                   "JOIN results r ON r.id = p.result_id WHERE r.blank = 0 "
+                   "ORDER BY r.at, r.id, p.position"))
+        return false;
+    MemoryFold memory(db);
+    if (!memory.ready()) return false;
+    while (rows.next()) {
+        const Problem p{.Key = s(rows.value(2).toString()),
+                        .Mark = Verdict(std::clamp(rows.value(3).toInt(), 0, 2)),
+                        .Ms = rows.value(4).isNull() ? -1 : rows.value(4).toInt()};
+        if (!memory.answer(rows.value(0).toString(), p, s(rows.value(1).toString()),
+                           rows.value(5).toInt()))
+            return false;
+    }
+    return memory.save();
+}
+
 bool SqliteStore::write(const std::vector<Pending>& batch) {
     QSqlQuery query(writer_);
     if (!query.exec("BEGIN IMMEDIATE")) {
@@ -390,12 +499,15 @@ bool SqliteStore::write(const std::vector<Pending>& batch) {
         return false;
     }
     bool ok = query.prepare("INSERT INTO results (at, window, title, exercise, level, score, "
-                            "full_score, seconds, name, uid, account, finished, blank) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                            "full_score, seconds, name, uid, account, finished, blank, fast_ms) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QString account = q(place_.Account);
     QSqlQuery problem(writer_), day(writer_), total(writer_);
     ok = ok && problem.prepare("INSERT INTO problems (result_id, position, key, typed, answer, "
-                               "verdict, name) VALUES (?, ?, ?, ?, ?, ?, ?)");
+                               "verdict, name, ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    // Each child's memory of the facts answered, brought up to date in the same transaction.
+    MemoryFold memory(writer_);
+    ok = ok && memory.ready();
     ok = ok && day.prepare("INSERT INTO problem_days (name, window, key, day, tries, missed) "
                            "VALUES (?, ?, ?, ?, 1, ?) ON CONFLICT (name, window, day, key) DO "
                            "UPDATE SET tries = tries + 1, missed = missed + excluded.missed");
@@ -422,6 +534,7 @@ bool SqliteStore::write(const std::vector<Pending>& batch) {
                            std::all_of(p.R.Problems.begin(), p.R.Problems.end(),
                                        [](const Problem& pr) { return pr.Mark == Verdict::Empty; });
         query.addBindValue(blank ? 1 : 0);
+        query.addBindValue(p.R.FastMs);
         ok = query.exec();
         const QVariant id = query.lastInsertId();
         const QString when = q(p.When).left(10);
@@ -435,8 +548,10 @@ bool SqliteStore::write(const std::vector<Pending>& batch) {
             problem.addBindValue(q(pr.Answer));
             problem.addBindValue(int(pr.Mark));
             problem.addBindValue(name);
+            problem.addBindValue(pr.Ms >= 0 ? QVariant(pr.Ms) : QVariant());
             ok = problem.exec();
             if (blank) continue;
+            ok = ok && memory.answer(name, pr, p.When, p.R.FastMs);
             day.addBindValue(name);
             day.addBindValue(q(p.R.Window));
             day.addBindValue(q(pr.Key));
@@ -450,6 +565,7 @@ bool SqliteStore::write(const std::vector<Pending>& batch) {
             ok = ok && total.exec();
         }
     }
+    ok = ok && memory.save();
     QSqlQuery end(writer_);
     if (ok && end.exec("COMMIT")) return true;
     const QSqlError failed = ok                              ? end.lastError()
@@ -707,7 +823,7 @@ std::vector<Try> SqliteStore::tries(const Filter& given, Period p,
                      w.Values))
                 return out;
             while (query.next())
-                found.emplace_back(query.value(8).toLongLong(), tryOf(query));
+                found.emplace_back(query.value(9).toLongLong(), tryOf(query));
         }
     std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
         return x.first != y.first ? x.first > y.first : x.second.Position < y.second.Position;
@@ -716,6 +832,27 @@ std::vector<Try> SqliteStore::tries(const Filter& given, Period p,
         if (int(out.size()) >= limit) break;
         out.push_back(std::move(t));
     }
+    return out;
+}
+
+std::vector<FactMemory> SqliteStore::memories(const std::string& name) {
+    std::vector<FactMemory> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query,
+             "SELECT key, stability, difficulty, last_day, answers, lapses, last_rating FROM "
+             "memory WHERE name = ?",
+             {q(name).trimmed()}))
+        return out;
+    while (query.next())
+        out.push_back({.Key = s(query.value(0).toString()),
+                       .Memory = {query.value(1).toDouble(), query.value(2).toDouble()},
+                       .LastDay = query.value(3).toDouble(),
+                       .Answers = query.value(4).toInt(),
+                       .Lapses = query.value(5).toInt(),
+                       .Last = learning::fsrs::Rating(std::clamp(query.value(6).toInt(), 1, 4))});
     return out;
 }
 
@@ -762,6 +899,8 @@ long long SqliteStore::erase(const Filter& given) {
              results.Values);
     ok = ok && run(query, "DELETE FROM results" + results.Sql, results.Values);
     const long long erased = ok ? query.numRowsAffected() : -1;
+    // What the children remember is what the answers left say.
+    ok = ok && rebuildMemory(db);
     if (ok && query.exec("COMMIT")) return erased;
     reports_.tellProblem("きろくを けせません: " + s(query.lastError().text()));
     query.exec("ROLLBACK");
@@ -849,7 +988,7 @@ std::vector<Outgoing> SqliteStore::unsent(int limit, const Uids& skip) {
         values << id;
     if (!run(query,
              // A sheet graded with nothing typed goes without its problems: no tries there either.
-             "SELECT result_id, key, typed, answer, verdict FROM problems WHERE result_id IN (" +
+             "SELECT result_id, key, typed, answer, verdict, ms FROM problems WHERE result_id IN (" +
                  marks(ids.size()) +
                  ") AND result_id NOT IN (SELECT id FROM results WHERE blank = 1) "
                  "ORDER BY result_id DESC, position",
@@ -864,7 +1003,8 @@ std::vector<Outgoing> SqliteStore::unsent(int limit, const Uids& skip) {
         out[at].Of.Problems.push_back({.Key = s(query.value(1).toString()),
                                        .Typed = s(query.value(2).toString()),
                                        .Answer = s(query.value(3).toString()),
-                                       .Mark = Verdict(std::clamp(query.value(4).toInt(), 0, 2))});
+                                       .Mark = Verdict(std::clamp(query.value(4).toInt(), 0, 2)),
+                                       .Ms = query.value(5).isNull() ? -1 : query.value(5).toInt()});
     }
     return out;
 }

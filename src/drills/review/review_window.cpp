@@ -1,0 +1,396 @@
+#include "drills/review/review_window.h"
+
+#include "drills/review/stamp_card.h"
+#include "learning/problem_key.h"
+#include "platform/forms/application.h"
+#include "platform/forms/plain_text.h"
+#include "platform/store/recorder.h"
+#include "windows/windows.h"
+
+#include <algorithm>
+
+namespace drills {
+
+using namespace forms;
+namespace review = learning::review;
+
+namespace {
+
+constexpr Color SheetGreen = 0x00C0FFC0;
+constexpr Color ButtonBlue = 0x00FFC0C0;
+constexpr Color TitleGreen = 0x00008000;
+constexpr int Counts[] = {10, 15, 20, 25, 30, 35, 40};
+constexpr int FastSeconds[] = {2, 3, 4, 5, 6};
+constexpr const char* SetNames[] = {"九九", "たしざん", "ひきざん"};
+
+ButtonProps button(std::string caption, Box at, bool visible = true) {
+    return {.Caption = std::move(caption),
+            .At = at,
+            .Font = Mincho(10.5, Bold),
+            .BackColor = ButtonBlue,
+            .Graphical = true,
+            .Visible = visible};
+}
+
+LabelProps text(std::string caption, Box at, Font font, Color ink = Black, Align align = Align::Left,
+                bool visible = true) {
+    return {.Caption = std::move(caption),
+            .At = at,
+            .Font = std::move(font),
+            .BackColor = White,
+            .ForeColor = ink,
+            .Alignment = align,
+            .Visible = visible};
+}
+
+// The level a session is kept under, which also says how it was set: "20もん・3びょう".
+std::string levelOf(const review::Settings& s) {
+    return std::to_string(s.Problems) + "もん・" + std::to_string(s.FastMs / 1000) + "びょう";
+}
+
+} // namespace
+
+frmReview::frmReview(Application& app) : Form(app, std::string(windows::Review)) {
+    window({.Caption = "ふくしゅう", .ClientWidth = 9600, .ClientHeight = 7200, .BackColor = White});
+
+    titleLabel.layout(text("ふくしゅう", {240, 120, 3000, 480}, Mincho(18, Bold), TitleGreen));
+
+    nameCaption.layout(text("なまえ", {240, 900, 960, 375}, Mincho(12, Bold)));
+    nameBox.layout({.At = {1200, 840, 3000, 450}, .Font = Gothic(14), .BackColor = White});
+    for (int i = 0; i < NamesShown; ++i)
+        nameButtons.add(i, button("", {1200 + (i % 4) * 1560, 1440 + (i / 4) * 480, 1440, 375},
+                                  false));
+    setCaption.layout(text("れんしゅう", {240, 2580, 1500, 375}, Mincho(12, Bold)));
+    timesOption.layout({.Caption = SetNames[0],
+                        .At = {1800, 2520, 1200, 450},
+                        .Font = Mincho(14, Bold),
+                        .BackColor = White,
+                        .Value = true});
+    sumsOption.layout(
+        {.Caption = SetNames[1], .At = {3120, 2520, 1800, 450}, .Font = Mincho(14, Bold), .BackColor = White});
+    differencesOption.layout(
+        {.Caption = SetNames[2], .At = {5040, 2520, 1800, 450}, .Font = Mincho(14, Bold), .BackColor = White});
+    countCaption.layout(text("もんだいの かず", {240, 3300, 2040, 375}, Mincho(10.5, Bold)));
+    countChooser.layout({.At = {2280, 3240, 1320, 375}, .Font = Gothic(10.5)});
+    fastCaption.layout(text("はやい こたえ", {3960, 3300, 1680, 375}, Mincho(10.5, Bold)));
+    fastChooser.layout({.At = {5640, 3240, 2040, 375}, .Font = Gothic(10.5)});
+    startButton.layout(button("はじめる", {240, 4080, 2400, 600}));
+    cardButton.layout(button("がんばりカード", {2880, 4080, 2400, 600}));
+
+    progressLabel.layout(text("", {240, 840, 9120, 375}, Gothic(12, Bold), Black, Align::Left, false));
+    questionLabel.layout(
+        text("", {240, 1680, 4920, 1080}, Gothic(40, Bold), Black, Align::Right, false));
+    answerBox.layout({.At = {5280, 1680, 2280, 1080},
+                      .Font = Gothic(40, Bold),
+                      .BackColor = White,
+                      .Alignment = Align::Center,
+                      .Visible = false});
+    markLabel.layout(text("", {7680, 1680, 1680, 1080}, Gothic(40, Bold), Red, Align::Center, false));
+    hintLabel.layout(text("", {240, 3000, 9120, 480}, Gothic(14, Bold), Black, Align::Left, false));
+    summaryLabel.layout(text("", {240, 1560, 9120, 1440}, Gothic(16, Bold), Black, Align::Left, false));
+    stampLabel.layout(text("", {240, 3120, 9120, 900}, Mincho(24, Bold), Red, Align::Left, false));
+    statusLabel.layout(text("", {240, 6120, 9120, 300}, Gothic(9), Red));
+    closeButton.layout(button("とじる", {7920, 6600, 1440, 450}));
+
+    answerTimer.layout({.Interval = review::TimeLimitMs, .Enabled = false});
+    rightTimer.layout({.Interval = RightShownMs, .Enabled = false});
+
+    nameButtons.Click = [this](int i) { nameClicked(i); };
+    startButton.Click = [this] { startClicked(); };
+    cardButton.Click = [this] { cardClicked(); };
+    closeButton.Click = [this] { closeClicked(); };
+    answerTimer.Tick = [this] { answerTimedOut(); };
+    rightTimer.Tick = [this] { rightShown(); };
+    // The answer box keeps the keyboard: Enter answers, Tab goes nowhere.
+    answerBox.Navigate = [this](NavigationKey key) {
+        if (key == NavigationKey::Enter) enterPressed();
+        return true;
+    };
+}
+
+bool frmReview::ReachedByKeyboard(const CommandButton& button) const {
+    // Starting, like every start, is the mouse's; and no key leaves a session.
+    return &button != &startButton && &button != &closeButton;
+}
+
+bool frmReview::FocusLeaving(const Control& leaving) {
+    if (&leaving != &answerBox) return false;
+    ClearFocus();
+    return true;
+}
+
+void frmReview::Form_Load() {
+    session_.reset();
+    handedIn_ = false;
+    statusLabel.setCaption("");
+    countChooser.clear();
+    for (int n : Counts)
+        countChooser.addItem(std::to_string(n) + "もん");
+    fastChooser.clear();
+    for (int s : FastSeconds)
+        fastChooser.addItem(std::to_string(s) + "びょう いない");
+    countChooser.setListIndex(2);
+    fastChooser.setListIndex(1);
+
+    // The names the record knows, and the last session's name, set and settings.
+    names_.clear();
+    store::Recorder* record = nullptr;
+    try {
+        record = &app().recorder();
+    } catch (const std::logic_error&) {
+    }
+    if (record) {
+        for (const std::string& n : record->names())
+            if (!n.empty() && int(names_.size()) < NamesShown) names_.push_back(n);
+        learning::Filter last;
+        last.Window = std::string(windows::Review);
+        const std::vector<learning::Entry> latest = record->latest(last, 1);
+        if (!latest.empty()) {
+            const learning::Result& r = latest.front().Of;
+            nameBox.setText(r.Name);
+            timesOption.setValue(r.Exercise == SetNames[0]);
+            sumsOption.setValue(r.Exercise == SetNames[1]);
+            differencesOption.setValue(r.Exercise == SetNames[2]);
+            for (size_t i = 0; i < std::size(Counts); ++i)
+                if (r.Level.rfind(std::to_string(Counts[i]) + "もん", 0) == 0)
+                    countChooser.setListIndex(int(i));
+            for (size_t i = 0; i < std::size(FastSeconds); ++i)
+                if (r.FastMs == FastSeconds[i] * 1000) fastChooser.setListIndex(int(i));
+        }
+    }
+    for (int i = 0; i < NamesShown; ++i) {
+        nameButtons[i].setVisible(size_t(i) < names_.size());
+        if (size_t(i) < names_.size()) nameButtons[i].setCaption(names_[size_t(i)]);
+    }
+    startButton.setCaption("はじめる");
+    startButton.setTop(4080);
+    cardButton.setTop(4080);
+    ShowSetup(true);
+    summaryLabel.setVisible(false);
+    stampLabel.setVisible(false);
+}
+
+review::Set frmReview::chosenSet() const {
+    return sumsOption.value()          ? review::Set::Sums
+           : differencesOption.value() ? review::Set::Differences
+                                       : review::Set::TimesTable;
+}
+
+review::Settings frmReview::chosenSettings() const {
+    const int count = std::clamp(countChooser.listIndex(), 0, int(std::size(Counts)) - 1);
+    const int fast = std::clamp(fastChooser.listIndex(), 0, int(std::size(FastSeconds)) - 1);
+    return {.Problems = Counts[count], .FastMs = FastSeconds[fast] * 1000};
+}
+
+void frmReview::ShowSetup(bool on) {
+    for (Control* c : std::initializer_list<Control*>{
+             &nameCaption, &nameBox, &setCaption, &timesOption, &sumsOption, &differencesOption,
+             &countCaption, &countChooser, &fastCaption, &fastChooser, &startButton, &cardButton})
+        c->setVisible(on);
+    for (int i = 0; i < NamesShown; ++i)
+        nameButtons[i].setVisible(on && size_t(i) < names_.size());
+    for (Control* c : std::initializer_list<Control*>{&progressLabel, &questionLabel, &answerBox,
+                                                      &markLabel, &hintLabel})
+        c->setVisible(!on);
+}
+
+void frmReview::nameClicked(int index) {
+    if (index >= 0 && size_t(index) < names_.size()) nameBox.setText(names_[size_t(index)]);
+}
+
+double frmReview::Today() const {
+    return review::dayOf(forms::localNow("yyyy-MM-dd HH:mm:ss"));
+}
+
+void frmReview::startClicked() {
+    if (session_) return;
+    child_ = forms::oneLine(nameBox.text());
+    nameBox.setText(child_);
+    memories_.clear();
+    try {
+        memories_ = app().recorder().memories(child_);
+    } catch (const std::logic_error&) {
+    }
+    const review::Settings settings = chosenSettings();
+    session_.emplace(review::plan(chosenSet(), memories_, Today(), settings), settings);
+    handedIn_ = false;
+    startedAt_ = app().now();
+    summaryLabel.setVisible(false);
+    stampLabel.setVisible(false);
+    statusLabel.setCaption("");
+    ShowSetup(false);
+    Ask();
+}
+
+void frmReview::Ask() {
+    const review::Session& s = *session_;
+    if (s.stage() == review::Session::Stage::Finished) {
+        Finish();
+        return;
+    }
+    progressLabel.setCaption(std::to_string(s.done() + 1) + "もんめ ／ " +
+                             std::to_string(s.total()) + "もん");
+    questionLabel.setCaption(review::questionOf(s.current()));
+    markLabel.setCaption("");
+    hintLabel.setCaption("こたえを かいて Enter");
+    hintLabel.setForeColor(Black);
+    answerBox.setText("");
+    answerBox.setEnabled(true);
+    answerBox.setFocus();
+    shownAt_ = app().now();
+    answerTimer.setEnabled(false);
+    answerTimer.setEnabled(true);
+}
+
+void frmReview::enterPressed() {
+    if (!session_ || rightTimer.enabled()) return;
+    review::Session& s = *session_;
+    const std::string typed = answerBox.text();
+    if (s.stage() == review::Session::Stage::Copying) {
+        if (s.copy(typed)) {
+            Ask();
+        } else {
+            // A wrong copy stays until it is right.
+            answerBox.setText("");
+        }
+        return;
+    }
+    if (review::digitsOf(typed).empty()) return; // nothing (or no number) typed: nothing happens
+    const int ms = int(std::min<long long>(app().now() - shownAt_, 24LL * 3600 * 1000));
+    answerTimer.setEnabled(false);
+    const learning::Problem p = s.answer(typed, ms);
+    const learning::fsrs::Rating rating = s.ratings().back();
+    // The child's memory of the fact moves as the record's will when the result is stored.
+    const auto it = std::find_if(memories_.begin(), memories_.end(),
+                                 [&](const learning::FactMemory& m) { return m.Key == p.Key; });
+    learning::FactMemory& m =
+        it != memories_.end() ? *it : memories_.emplace_back(learning::FactMemory{.Key = p.Key});
+    review::remember(m, rating, Today());
+    if (p.Mark == learning::Verdict::Right) {
+        markLabel.setForeColor(Red);
+        markLabel.setCaption("○");
+        answerBox.setEnabled(true);
+        rightTimer.setEnabled(true);
+        return;
+    }
+    markLabel.setForeColor(Red);
+    markLabel.setCaption(p.Answer);
+    hintLabel.setCaption("こたえは " + p.Answer + " だよ。" + p.Answer + " と かいて Enter");
+    hintLabel.setForeColor(Red);
+    answerBox.setText("");
+}
+
+void frmReview::answerTimedOut() {
+    answerTimer.setEnabled(false);
+    if (!session_ || session_->stage() != review::Session::Stage::Asking) return;
+    review::Session& s = *session_;
+    const learning::Problem p = s.answer(answerBox.text().empty() ? "" : answerBox.text(), -1);
+    auto it = std::find_if(memories_.begin(), memories_.end(),
+                           [&](const learning::FactMemory& m) { return m.Key == p.Key; });
+    learning::FactMemory& m =
+        it != memories_.end() ? *it : memories_.emplace_back(learning::FactMemory{.Key = p.Key});
+    review::remember(m, s.ratings().back(), Today());
+    if (s.stage() == review::Session::Stage::Copying) {
+        markLabel.setForeColor(Red);
+        markLabel.setCaption(p.Answer);
+        hintLabel.setCaption("じかん ぎれ。こたえは " + p.Answer + " だよ。" + p.Answer +
+                             " と かいて Enter");
+        hintLabel.setForeColor(Red);
+        answerBox.setText("");
+    } else {
+        Ask();
+    }
+}
+
+void frmReview::rightShown() {
+    rightTimer.setEnabled(false);
+    if (session_) Ask();
+}
+
+void frmReview::Finish() {
+    answerTimer.setEnabled(false);
+    const review::Session& s = *session_;
+    HandIn(true);
+    progressLabel.setCaption("おわり");
+    for (Control* c : std::initializer_list<Control*>{&questionLabel, &answerBox, &markLabel,
+                                                      &hintLabel})
+        c->setVisible(false);
+    summaryLabel.setCaption(std::to_string(s.done()) + "もん ちゅう　せいかい " +
+                            std::to_string(s.right()) + "もん\nはやい（" +
+                            std::to_string(chosenSettings().FastMs / 1000) + "びょう いない） " +
+                            std::to_string(s.fast()) + "もん");
+    summaryLabel.setVisible(true);
+    stampLabel.setCaption("◎ きょうの スタンプ　" + forms::localNow("M/d"));
+    stampLabel.setVisible(true);
+    session_.reset();
+    ShowSetup(true);
+    progressLabel.setVisible(true);
+    summaryLabel.setVisible(true);
+    stampLabel.setVisible(true);
+    for (Control* c : std::initializer_list<Control*>{&nameCaption, &nameBox, &setCaption,
+                                                      &timesOption, &sumsOption,
+                                                      &differencesOption, &countCaption,
+                                                      &countChooser, &fastCaption, &fastChooser})
+        c->setVisible(false);
+    for (int i = 0; i < NamesShown; ++i)
+        nameButtons[i].setVisible(false);
+    startButton.setCaption("もう いちど");
+    startButton.setTop(4560);
+    cardButton.setTop(4560);
+}
+
+void frmReview::HandIn(bool finished) {
+    if (!session_ || handedIn_ || session_->answers().empty()) return;
+    handedIn_ = true;
+    const review::Session& s = *session_;
+    const review::Settings settings = chosenSettings();
+    app().results().add({.Window = std::string(windows::Review),
+                         .Title = Title,
+                         .Exercise = SetNames[int(chosenSet())],
+                         .Level = levelOf(settings),
+                         .Score = s.right(),
+                         .FullScore = s.done(),
+                         .Seconds = int((app().now() - startedAt_ + 500) / 1000),
+                         .Name = child_,
+                         .Problems = s.answers(),
+                         .Finished = finished,
+                         .FastMs = settings.FastMs});
+}
+
+forms::Document frmReview::stampCard() {
+    const std::string name = forms::oneLine(nameBox.text());
+    StampCard card{.Name = name, .Today = forms::localNow("yyyy-MM-dd")};
+    try {
+        store::Recorder& record = app().recorder();
+        learning::Filter f{.Who = learning::Filter::Names::One,
+                           .Name = name,
+                           .Window = std::string(windows::Review),
+                           .Within = learning::Period::ThisMonth};
+        for (const learning::Entry& e : record.all(f))
+            if (e.Of.Finished) card.Stamped.push_back(e.When.substr(0, 10));
+        card.Memories = record.memories(name);
+    } catch (const std::logic_error&) {
+    }
+    return stampCardDocument(card);
+}
+
+void frmReview::cardClicked() {
+    statusLabel.setCaption(PrintDocument(stampCard())
+                               ? "がんばりカードを いんさつします"
+                               : "いま いんさつちゅうです。おわってから もういちど おしてください");
+}
+
+void frmReview::Closing() {
+    // Closed midway: every answer given is kept, the session marked unfinished.
+    answerTimer.setEnabled(false);
+    rightTimer.setEnabled(false);
+    HandIn(false);
+    session_.reset();
+}
+
+void frmReview::closeClicked() {
+    Show(windows::Menu);
+    Unload();
+}
+
+} // namespace drills

@@ -1,0 +1,98 @@
+// The ふくしゅう window: a few minutes a day of one-digit facts, one at a time and timed, chosen
+// for the child by what the record says it remembers (learning/review.h). Before a session the
+// child types or picks a name, chooses 九九, たしざん or ひきざん, and presses はじめる with the
+// mouse. In the session one box has the keyboard throughout: Enter answers, a right answer shows
+// "○" for a moment, a wrong one (or none within 10 s) shows the right answer in red, to be typed
+// once before going on. At the end it says how many were right and fast, and stamps the day.
+//
+// Each answer's milliseconds are counted on the application's monotonic clock from when the
+// problem is shown. The answers go to the record as one result of this window when the session
+// ends, or as far as they went when the window is closed midway. It reads the record for the
+// names, the child's memories of the facts and the last name and set chosen; it writes nothing
+// but its results. がんばりカード prints the child's stamp card.
+#pragma once
+
+#include "learning/review.h"
+#include "platform/forms/form.h"
+#include "platform/forms/lists.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace drills {
+
+class frmReview final : public forms::Form {
+public:
+    explicit frmReview(forms::Application& app);
+
+    static constexpr int NamesShown = 8;        // name buttons at most
+    static constexpr int RightShownMs = 600;    // how long "○" stays
+    static constexpr const char* Title = "ふくしゅう";
+
+    forms::Label titleLabel{this};
+    // Before a session.
+    forms::Label nameCaption{this};                    // "なまえ"
+    forms::TextBox nameBox{this};                      // the child's name
+    forms::ControlArray<forms::CommandButton> nameButtons{this}; // names in the record
+    forms::Label setCaption{this};                     // "れんしゅう"
+    forms::OptionButton timesOption{this};             // 九九
+    forms::OptionButton sumsOption{this};              // たしざん
+    forms::OptionButton differencesOption{this};       // ひきざん
+    forms::Label countCaption{this};                   // "もんだいの かず"
+    forms::ComboBox countChooser{this};                // 10 … 40
+    forms::Label fastCaption{this};                    // "はやい"
+    forms::ComboBox fastChooser{this};                 // 2 … 6 びょう
+    forms::CommandButton startButton{this};            // はじめる
+    forms::CommandButton cardButton{this};             // がんばりカード
+    forms::CommandButton closeButton{this};            // とじる
+    // In a session.
+    forms::Label progressLabel{this};   // "3もんめ / 20もん"
+    forms::Label questionLabel{this};   // "7 × 8 ＝"
+    forms::TextBox answerBox{this};     // the one box with the keyboard
+    forms::Label markLabel{this};       // "○", or the right answer in red
+    forms::Label hintLabel{this};       // what to do now
+    forms::Label summaryLabel{this};    // at the end
+    forms::Label stampLabel{this};      // the day's stamp
+    forms::Label statusLabel{this};     // what went wrong (printing)
+    forms::Timer answerTimer{this};     // the 10 s limit
+    forms::Timer rightTimer{this};      // "○" for a moment
+
+    void Form_Load() override;
+    void Closing() override;
+    bool ReachedByKeyboard(const forms::CommandButton& button) const override;
+    bool FocusLeaving(const forms::Control& leaving) override;
+
+    void startClicked();
+    void cardClicked();
+    void closeClicked();
+    void nameClicked(int index);
+    // Enter in the answer box: an answer, or the copy of the right one.
+    void enterPressed();
+    void answerTimedOut();
+    void rightShown();
+
+    bool inSession() const { return session_.has_value(); }
+    const learning::review::Session* session() const { return session_ ? &*session_ : nullptr; }
+    learning::review::Set chosenSet() const;
+    learning::review::Settings chosenSettings() const;
+    // The stamp card of the name in the box, as printed.
+    forms::Document stampCard();
+
+private:
+    void ShowSetup(bool on);
+    void Ask();
+    void Finish();
+    void HandIn(bool finished);
+    double Today() const;
+
+    std::optional<learning::review::Session> session_;
+    std::vector<learning::FactMemory> memories_; // the child's, kept up to date in the session
+    std::string child_;                          // the name the session is for
+    long long shownAt_ = 0;                      // when the problem was shown (app time, ms)
+    long long startedAt_ = 0;
+    bool handedIn_ = false;
+    std::vector<std::string> names_; // nameButtons' names
+};
+
+} // namespace drills

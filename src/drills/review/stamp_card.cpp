@@ -1,0 +1,121 @@
+#include "drills/review/stamp_card.h"
+
+#include "learning/problem_key.h"
+#include "learning/review.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace drills {
+
+using namespace forms;
+
+namespace {
+
+constexpr Color StampRed = 0x000000D0;
+constexpr Color Grey = 0x00808080;
+constexpr double Margin = 18;
+
+} // namespace
+
+std::array<bool, 9> fastDan(const std::vector<learning::FactMemory>& memories) {
+    std::array<int, 9> fast{};
+    for (const learning::FactMemory& m : memories) {
+        const std::optional<learning::Arithmetic> a = learning::readKey(m.Key);
+        if (!a || a->Kind != learning::Arithmetic::Op::Times || a->A < 1 || a->A > 9 || a->B < 1 ||
+            a->B > 9 || m.Key != learning::factKey(*a))
+            continue;
+        if (m.fast()) ++fast[size_t(a->A - 1)];
+    }
+    std::array<bool, 9> out{};
+    for (size_t i = 0; i < 9; ++i)
+        out[i] = fast[i] == 9;
+    return out;
+}
+
+Document stampCardDocument(const StampCard& card) {
+    int year = 1970, month = 1, today = 1;
+    std::sscanf(card.Today.c_str(), "%d-%d-%d", &year, &month, &today);
+    std::set<int> stamped;
+    for (const std::string& day : card.Stamped) {
+        int y = 0, m = 0, d = 0;
+        if (std::sscanf(day.c_str(), "%d-%d-%d", &y, &m, &d) == 3 && y == year && m == month)
+            stamped.insert(d);
+    }
+    // The weekday of the 1st (0 Sunday) and the month's length, from the calendar itself.
+    char first[16];
+    std::snprintf(first, sizeof first, "%04d-%02d-01", year, month);
+    const long long day1 = (long long)learning::review::dayOf(first);
+    const int weekday = int(((day1 + 4) % 7 + 7) % 7); // 1970-01-01 was a Thursday
+    char next[16];
+    std::snprintf(next, sizeof next, "%04d-%02d-01", month == 12 ? year + 1 : year,
+                  month == 12 ? 1 : month + 1);
+    const int days = int((long long)learning::review::dayOf(next) - day1);
+
+    Document doc;
+    doc.Title = "がんばりカード_" + card.Name;
+    DocPage p;
+    const double right = PageWidth - Margin, wide = right - Margin;
+    p.Texts.push_back({.Left = Margin, .Top = 12, .Width = wide, .Height = 13,
+                       .Text = "がんばりカード", .Font = Mincho(22, Bold)});
+    p.Texts.push_back({.Left = Margin, .Top = 12, .Width = wide, .Height = 13,
+                       .Text = (card.Name.empty() ? std::string() : card.Name + " さん　") +
+                               std::to_string(year) + "ねん " + std::to_string(month) + "がつ",
+                       .Font = Gothic(14), .Alignment = Align::Right});
+    p.Lines.push_back({.X1 = Margin, .Y1 = 28, .X2 = right, .Y2 = 28, .LineColor = StampRed,
+                       .Width = 0.8});
+    p.Texts.push_back({.Left = Margin, .Top = 32, .Width = wide, .Height = 8,
+                       .Text = "ふくしゅうを さいごまで やった ひに ◎ が つきます（" +
+                               std::to_string(stamped.size()) + "にち）",
+                       .Font = Gothic(11)});
+
+    // The calendar: a row of weekdays, then a week a row.
+    const double top = 44, cellW = wide / 7, cellH = 22, headH = 8;
+    const char* weekdays[] = {"にち", "げつ", "か", "すい", "もく", "きん", "ど"};
+    for (int c = 0; c < 7; ++c)
+        p.Texts.push_back({.Left = Margin + c * cellW, .Top = top, .Width = cellW, .Height = headH,
+                           .Text = weekdays[c], .Font = Gothic(11, Bold),
+                           .ForeColor = c == 0 ? StampRed : Black, .Alignment = Align::Center});
+    const int weeks = (weekday + days + 6) / 7;
+    for (int w = 0; w < weeks; ++w)
+        for (int c = 0; c < 7; ++c) {
+            const double x = Margin + c * cellW, y = top + headH + w * cellH;
+            p.Boxes.push_back({.Left = x, .Top = y, .Width = cellW, .Height = cellH,
+                               .LineColor = Grey, .LineWidth = 0.3});
+            const int d = w * 7 + c - weekday + 1;
+            if (d < 1 || d > days) continue;
+            p.Texts.push_back({.Left = x + 1.5, .Top = y + 1, .Width = cellW - 3, .Height = 6,
+                               .Text = std::to_string(d), .Font = Gothic(10, d == today ? Bold : Weight::Regular),
+                               .ForeColor = c == 0 ? StampRed : Black});
+            if (stamped.count(d))
+                p.Texts.push_back({.Left = x, .Top = y + 6, .Width = cellW, .Height = cellH - 7,
+                                   .Text = "◎", .Font = Gothic(30, Bold), .ForeColor = StampRed,
+                                   .Alignment = Align::Center});
+        }
+
+    // The 九九's 段.
+    const double danTop = top + headH + weeks * cellH + 12;
+    const std::array<bool, 9> dan = fastDan(card.Memories);
+    const int done = int(std::count(dan.begin(), dan.end(), true));
+    p.Texts.push_back({.Left = Margin, .Top = danTop, .Width = wide, .Height = 8,
+                       .Text = "九九の だん: ぜんぶ はやく こたえられたら ★（" +
+                               std::to_string(done) + "／9）",
+                       .Font = Gothic(11)});
+    const double danW = wide / 9, danH = 24;
+    for (int i = 0; i < 9; ++i) {
+        const double x = Margin + i * danW, y = danTop + 10;
+        p.Boxes.push_back({.Left = x, .Top = y, .Width = danW, .Height = danH, .LineColor = Grey,
+                           .LineWidth = 0.3});
+        p.Texts.push_back({.Left = x, .Top = y + 1, .Width = danW, .Height = 7,
+                           .Text = std::to_string(i + 1) + "のだん", .Font = Gothic(10, Bold),
+                           .Alignment = Align::Center});
+        p.Texts.push_back({.Left = x, .Top = y + 8, .Width = danW, .Height = danH - 9,
+                           .Text = dan[size_t(i)] ? "★" : "", .Font = Gothic(26, Bold),
+                           .ForeColor = StampRed, .Alignment = Align::Center});
+    }
+    doc.Pages.push_back(std::move(p));
+    return doc;
+}
+
+} // namespace drills

@@ -1,0 +1,28 @@
+// がんばりカード, a child's stamp card: this month as a calendar with a stamp on every day a
+// ふくしゅう session was finished, and the 九九's nine 段, each marked once all its facts are
+// answered fast. A document of text and lines, printed like every sheet (a PDF without a
+// printer).
+#pragma once
+
+#include "learning/results.h"
+#include "platform/forms/document.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace drills {
+
+struct StampCard {
+    std::string Name;
+    std::string Today;                       // "yyyy-MM-dd": the month shown
+    std::vector<std::string> Stamped;        // "yyyy-MM-dd" of each finished session
+    std::vector<learning::FactMemory> Memories; // the child's
+};
+
+// Which of the 九九's 段 (1 … 9, at [段 − 1]) have every fact answered fast.
+std::array<bool, 9> fastDan(const std::vector<learning::FactMemory>& memories);
+
+forms::Document stampCardDocument(const StampCard& card);
+
+} // namespace drills

@@ -1,0 +1,113 @@
+// ふくしゅう's logic: which one-digit facts a child practises next, and the session that asks them
+// one at a time. Each child (by name) has a memory of each fact, folded from every answer the
+// record holds for it, a sheet's as well as this window's: FSRS's stability and difficulty, when
+// it was last answered, how, and whether that answer was fast. A session takes first the facts
+// due whose recall is least likely, then a few new facts in the order a child meets them, and
+// mixes in facts the child already answers fast so that at least one in three problems is one
+// (incremental rehearsal). A fact missed in the session comes back after a few others.
+//
+// Plain C++, no clock of its own: the caller says what day it is (local days since 1970,
+// fractional) and how long an answer took.
+#pragma once
+
+#include "learning/fsrs.h"
+#include "learning/results.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace learning::review {
+
+// The three sets a session practises.
+enum class Set {
+    TimesTable,  // 1×1 … 9×9
+    Sums,        // 1+1 … 9+9
+    Differences, // the 81 with answer and subtrahend 1 … 9: 2−1 … 18−9
+};
+// The set's fact keys in the order new facts are met: the 九九 by 段 (1×1 … 1×9, 2×1 …), the sums
+// by the size of the sum (1+1, 1+2, 2+1 …), the differences by the size of the first number.
+const std::vector<std::string>& factsOf(Set s);
+// The set a fact key belongs to, if any ("7×8", "3+4", "13−6").
+std::optional<Set> setOf(const std::string& factKey);
+// The question as a session shows it: "7 × 8 ＝", "13 − 6 ＝".
+std::string questionOf(const std::string& factKey);
+// The right answer, as digits.
+std::string rightAnswerOf(const std::string& factKey);
+
+inline constexpr int DefaultProblems = 20, FewestProblems = 10, MostProblems = 40;
+inline constexpr int DefaultFastMs = 3000, FastestLimitMs = 2000, SlowestLimitMs = 6000;
+inline constexpr int TimeLimitMs = 10000; // no answer by then counts as wrong
+inline constexpr int MostNew = 5;         // new facts in one session at most
+
+struct Settings {
+    int Problems = DefaultProblems; // FewestProblems … MostProblems
+    int FastMs = DefaultFastMs;     // right within this is fast (fluent)
+};
+
+// What an answer says of a fact: wrong or timed out → Again, right but slow → Hard, fast → Good,
+// within half the fast limit → Easy. An answer without a time (a sheet's) is Hard when right.
+fsrs::Rating rate(Verdict mark, int ms, int fastMs);
+
+using learning::FactMemory;
+
+// A local time as the record keeps it ("yyyy-MM-dd HH:mm:ss") as local days since 1970.
+double dayOf(const std::string& localTime);
+
+// The memory after one more answer, rated, on a day.
+void remember(FactMemory& m, fsrs::Rating r, double day);
+// Days between two answers as the scheduler counts them: whole calendar days.
+double elapsedDays(double lastDay, double day);
+// How likely the fact is recalled on a day; 0 for a fact never seen.
+double recall(const FactMemory& m, double day);
+// Whether the fact is due on a day: its interval has passed, or its last answer was missed (a
+// missed fact is practised again at once, whatever its interval).
+bool due(const FactMemory& m, double day);
+
+// The problems of a session, in order, from the child's memories of the set's facts (facts with
+// no memory are new).
+std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, double day,
+                              const Settings& settings = {});
+
+// A session under way: the problems asked one at a time, a missed one asked again after two to
+// four others, and after a miss the right answer copied once before going on.
+class Session {
+public:
+    Session(std::vector<std::string> problems, Settings settings);
+
+    enum class Stage { Asking, Copying, Finished };
+    Stage stage() const { return stage_; }
+    // The fact asked now (also while its answer is copied).
+    const std::string& current() const;
+    int done() const { return int(answers_.size()); } // answers given
+    // Answers given and still to give (a missed fact asked again counts once more).
+    int total() const { return done() + int(queue_.size()) - (stage_ == Stage::Copying ? 1 : 0); }
+
+    // The answer typed (digits, half- or full-width; nothing taken for a typed empty box) and
+    // the milliseconds it took; a time over the limit, or a negative one for no answer at all,
+    // is wrong. Returns the answer as kept.
+    Problem answer(const std::string& typed, int ms);
+    // While copying: true when the right answer was typed, and the session goes on.
+    bool copy(const std::string& typed);
+
+    const std::vector<Problem>& answers() const { return answers_; }
+    const std::vector<fsrs::Rating>& ratings() const { return ratings_; }
+    int right() const;
+    int fast() const;
+
+private:
+    void advance();
+
+    Settings settings_;
+    std::vector<std::string> queue_; // still to ask, the current one first
+    std::vector<bool> again_;        // queue_'s items that are a missed fact asked again
+    std::vector<Problem> answers_;
+    std::vector<fsrs::Rating> ratings_;
+    Stage stage_ = Stage::Asking;
+};
+
+// Digits as typed, full-width ones made half-width and blanks dropped; empty when anything else
+// was typed.
+std::string digitsOf(const std::string& typed);
+
+} // namespace learning::review

@@ -1,0 +1,253 @@
+// The ふくしゅう window on the virtual clock, driven as a child does: a name and a set, はじめる,
+// then answers typed and Enter: fast, slow, wrong (the right answer copied, a wrong copy staying),
+// none in time; Tab and an empty Enter changing nothing; the window closed midway keeping every
+// answer with its time; the next opening remembering the name and set; a whole session ending
+// with its count and the day's stamp; the stamp card as a PDF whose text holds the stamps.
+#include "drills/review/review_window.h"
+#include "drills/review/stamp_card.h"
+#include "drills/snapshots.h"
+#include "platform/forms/print_spooler.h"
+#include "store/record_fixture.h"
+#include "windows/windows.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+
+using namespace recordtest;
+using drills::frmReview;
+using learning::Verdict;
+namespace review = learning::review;
+
+namespace {
+
+constexpr auto Settle = std::chrono::seconds(5);
+
+class ReviewWindow : public RecordFixture {
+protected:
+    ReviewWindow() { app.registerForm<frmReview>(std::string(windows::Review)); }
+    frmReview& window() {
+        frmReview& w = open<frmReview>("frmReview");
+        QApplication::setActiveWindow(w.window());
+        return w;
+    }
+    // A key to whatever has the keyboard, as the child presses it.
+    void press(Qt::Key k) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_TRUE(target);
+        QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, k, Qt::NoModifier);
+        QApplication::sendEvent(target, &up);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+    }
+    // Types an answer after `ms` and presses Enter.
+    void answer(frmReview& w, const std::string& typed, long long ms = 0) {
+        app.advance(ms);
+        w.answerBox.setText(typed);
+        press(Qt::Key_Return);
+    }
+    std::string right(const frmReview& w) const {
+        return review::rightAnswerOf(w.session()->current());
+    }
+    // Begins a session of ten 九九 problems for a name.
+    frmReview& begin(const std::string& name) {
+        frmReview& w = window();
+        w.nameBox.setText(name);
+        w.timesOption.setValue(true);
+        w.countChooser.setListIndex(0); // 10
+        w.startButton.click();
+        return w;
+    }
+};
+
+TEST_F(ReviewWindow, ASessionTimesEachAnswerAndNoKeyLosesIt) {
+    openRecord();
+    frmReview& w = begin("たろう");
+    ASSERT_TRUE(w.inSession());
+    EXPECT_EQ(w.questionLabel.caption(), "1 × 1 ＝"); // a child just starting: the 1 段 first
+    EXPECT_EQ(w.progressLabel.caption(), "1もんめ ／ 10もん");
+    EXPECT_EQ(QApplication::focusWidget(), w.answerBox.widget());
+    EXPECT_FALSE(w.startButton.visible());
+
+    // Tab and an empty Enter change nothing; the box keeps the keyboard.
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.answerBox.widget());
+    press(Qt::Key_Return);
+    EXPECT_EQ(w.session()->done(), 0);
+
+    // Fast: "○" for a moment, then the next problem.
+    answer(w, right(w), 1200);
+    EXPECT_EQ(w.markLabel.caption(), "○");
+    app.advance(frmReview::RightShownMs);
+    EXPECT_EQ(w.progressLabel.caption(), "2もんめ ／ 10もん");
+    EXPECT_EQ(w.markLabel.caption(), "");
+    // Slow, in full-width digits.
+    answer(w, "２", 4500);
+    app.advance(frmReview::RightShownMs);
+    // Wrong: the right answer in red, to be copied; a wrong copy stays.
+    const std::string missed = w.session()->current();
+    answer(w, "9", 2000);
+    EXPECT_EQ(w.markLabel.caption(), review::rightAnswerOf(missed));
+    EXPECT_EQ(w.markLabel.foreColor(), forms::Red);
+    EXPECT_EQ(w.session()->stage(), review::Session::Stage::Copying);
+    answer(w, "8");
+    EXPECT_EQ(w.session()->stage(), review::Session::Stage::Copying);
+    EXPECT_EQ(w.answerBox.text(), "");
+    answer(w, review::rightAnswerOf(missed));
+    EXPECT_EQ(w.session()->stage(), review::Session::Stage::Asking);
+    // Nothing typed within ten seconds: the answer shown, to be copied.
+    app.advance(review::TimeLimitMs);
+    EXPECT_EQ(w.session()->stage(), review::Session::Stage::Copying);
+    EXPECT_NE(w.hintLabel.caption().find("じかん ぎれ"), std::string::npos);
+    answer(w, review::rightAnswerOf(w.session()->current()));
+    EXPECT_EQ(QApplication::focusWidget(), w.answerBox.widget());
+
+    // Closed midway: every answer kept, with its time, the session marked unfinished.
+    w.closeClicked();
+    ASSERT_TRUE(store().flush(Settle));
+    const std::vector<learning::Entry> kept =
+        store().all({.Window = std::string(windows::Review)});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_FALSE(kept[0].Of.Finished);
+    EXPECT_EQ(kept[0].Of.Exercise, "九九");
+    EXPECT_EQ(kept[0].Of.Score, 2);
+    EXPECT_EQ(kept[0].Of.FullScore, 4);
+    std::vector<std::pair<int, Verdict>> rows;
+    for (const learning::Try& t : store().problems({.Window = std::string(windows::Review)}))
+        rows.emplace_back(t.Of.Ms, t.Of.Mark);
+    EXPECT_EQ(rows, (std::vector<std::pair<int, Verdict>>{{1200, Verdict::Right},
+                                                          {4500, Verdict::Right},
+                                                          {2000, Verdict::Wrong},
+                                                          {10000, Verdict::Empty}}));
+    // The child's memories moved with them: 1×1 fast, the missed one to be practised.
+    std::map<std::string, learning::FactMemory> memories;
+    for (const learning::FactMemory& m : store().memories("たろう"))
+        memories[m.Key] = m;
+    EXPECT_TRUE(memories["1×1"].fast());
+    EXPECT_EQ(memories[missed].Last, learning::fsrs::Rating::Again);
+
+    // Opened again: the name and the set are remembered; the missed fact comes first.
+    frmReview& again = window();
+    EXPECT_EQ(again.nameBox.text(), "たろう");
+    EXPECT_TRUE(again.timesOption.value());
+    EXPECT_EQ(again.countChooser.text(), "10もん");
+    again.startButton.click();
+    EXPECT_EQ(again.session()->current(), missed);
+}
+
+TEST_F(ReviewWindow, AWholeSessionEndsWithItsCountAndTheDaysStamp) {
+    openRecord();
+    frmReview& w = begin("はなこ");
+    while (w.inSession()) {
+        answer(w, right(w), 900);
+        app.advance(frmReview::RightShownMs);
+    }
+    EXPECT_NE(w.summaryLabel.caption().find("せいかい 10もん"), std::string::npos)
+        << w.summaryLabel.caption();
+    EXPECT_NE(w.summaryLabel.caption().find("はやい（3びょう いない） 10もん"), std::string::npos);
+    EXPECT_NE(w.stampLabel.caption().find("きょうの スタンプ"), std::string::npos);
+    EXPECT_TRUE(w.startButton.visible());
+    ASSERT_TRUE(store().flush(Settle));
+    const auto kept = store().all({.Window = std::string(windows::Review)});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].Of.Finished);
+    EXPECT_EQ(kept[0].Of.Level, "10もん・3びょう");
+    // Closing now adds nothing more.
+    w.closeClicked();
+    ASSERT_TRUE(store().flush(Settle));
+    EXPECT_EQ(store().count({.Window = std::string(windows::Review)}), 1);
+}
+
+TEST(StampCard, MarksTheDaysOfFinishedSessionsAndEachDanAnsweredFast) {
+    std::vector<learning::FactMemory> memories;
+    for (int b = 1; b <= 9; ++b) {
+        learning::FactMemory m{.Key = "3×" + std::to_string(b)};
+        review::remember(m, learning::fsrs::Rating::Good, 20000);
+        memories.push_back(m);
+        learning::FactMemory slow{.Key = "4×" + std::to_string(b)};
+        review::remember(slow, b == 9 ? learning::fsrs::Rating::Hard : learning::fsrs::Rating::Easy,
+                         20000);
+        memories.push_back(slow);
+    }
+    const std::array<bool, 9> dan = drills::fastDan(memories);
+    EXPECT_TRUE(dan[2]);
+    EXPECT_FALSE(dan[3]); // 4×9 slow
+    EXPECT_FALSE(dan[0]);
+    const forms::Document card = drills::stampCardDocument(
+        {.Name = "はなこ",
+         .Today = "2026-12-14",
+         .Stamped = {"2026-12-01", "2026-12-14", "2026-12-14", "2026-11-30"},
+         .Memories = memories});
+    ASSERT_EQ(card.Pages.size(), 1u);
+    int stamps = 0, stars = 0;
+    std::string all;
+    for (const forms::DocText& t : card.Pages[0].Texts) {
+        stamps += t.Text == "◎";
+        stars += t.Text == "★";
+        all += t.Text + "\n";
+    }
+    EXPECT_EQ(stamps, 2); // the 1st and the 14th; November's is another month's
+    EXPECT_EQ(stars, 1);
+    EXPECT_NE(all.find("はなこ さん　2026ねん 12がつ"), std::string::npos) << all;
+    // December 2026 begins on a Tuesday and has 31 days.
+    EXPECT_NE(all.find("\n31\n"), std::string::npos);
+    EXPECT_EQ(all.find("\n32\n"), std::string::npos);
+}
+
+class ReviewCardPrint : public ReviewWindow {};
+
+TEST_F(ReviewCardPrint, TheStampCardIsAPdfWhoseTextHoldsTheStamps) {
+    openRecord();
+    frmReview& w = begin("じろう");
+    while (w.inSession()) {
+        answer(w, right(w), 900);
+        app.advance(frmReview::RightShownMs);
+    }
+    ASSERT_TRUE(store().flush(Settle));
+    app.setDocumentsFolder(dir.filePath("documents").toStdString());
+    app.printer().setLookupLimit(std::chrono::milliseconds(3000));
+    w.cardButton.click();
+    ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(20)));
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    for (QWidget* note : QApplication::topLevelWidgets())
+        if (note->objectName() == forms::PdfNoticeName) note->close();
+    if (app.printer().lastOutcome() == forms::PrintOutcome::Printed)
+        GTEST_SKIP() << "a printer is set up here; the card went to it";
+    const QString pdf = app.printer().lastPdf();
+    ASSERT_FALSE(pdf.isEmpty());
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString got = QString::fromUtf8(text.readAllStandardOutput()).remove(QRegularExpression("\\s"));
+    for (const char* want : {"がんばりカード", "じろうさん", "◎", "1のだん"})
+        EXPECT_TRUE(got.contains(QString::fromUtf8(want))) << want << "\n" << got.toStdString();
+}
+
+class ReviewSnapshots : public drilltest::Snapshots<ReviewWindow> {};
+
+TEST_F(ReviewSnapshots, SetUpAskingMissedAndDone) {
+    openRecord();
+    store().add({.Window = "Form3", .Name = "たろう"});
+    store().add({.Window = "Form3", .Name = "はなこ"});
+    ASSERT_TRUE(store().flush(Settle));
+    frmReview& w = window();
+    save(w, "setup");
+    w.nameButtons[0].click();
+    w.startButton.click();
+    save(w, "asking");
+    answer(w, "9", 2000);
+    save(w, "missed");
+    answer(w, right(w));
+    while (w.inSession()) {
+        answer(w, right(w), 900);
+        app.advance(frmReview::RightShownMs);
+    }
+    save(w, "done");
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+// Each child's memory of the one-digit facts, kept in the record: folded from every answer as
+// results are written (a sheet's as well as ふくしゅう's, in any form of the fact), the same
+// after a restart, made again when results are erased, and built from the answers an older file
+// already holds when it is brought up to date.
+#include "learning/review.h"
+#include "store/record_fixture.h"
+#include "windows/windows.h"
+
+#include <map>
+
+using namespace recordtest;
+using learning::FactMemory;
+using learning::Verdict;
+using learning::fsrs::Rating;
+namespace review = learning::review;
+
+namespace {
+
+constexpr auto Settle = std::chrono::seconds(5);
+constexpr const char* Monday = "2026-11-30 10:00:00";
+constexpr const char* Tuesday = "2026-12-01 17:30:00";
+
+std::map<std::string, FactMemory> byKey(const std::vector<FactMemory>& list) {
+    std::map<std::string, FactMemory> out;
+    for (const FactMemory& m : list)
+        out[m.Key] = m;
+    return out;
+}
+
+class RecordMemory : public RecordFixture {
+protected:
+    // たろう's 九九 sheet on Monday (7×8 wrong, then right as □×8=56; 2×3 right; 12×3, no
+    // one-digit fact), はなこ's sum the same day, and たろう's ふくしゅう on Tuesday (7×8 in
+    // 1.2 s with 3 s as fast).
+    void fill() {
+        openRecord();
+        store().addAt({.Window = "Form3",
+                       .Name = "たろう",
+                       .Problems = {{"7×8", "54", "56", Verdict::Wrong},
+                                    {"2×3", "6", "6", Verdict::Right},
+                                    {"12×3", "36", "36", Verdict::Right},
+                                    {"□×8=56", "7", "7", Verdict::Right}}},
+                      Monday);
+        store().addAt({.Window = "Form4", .Name = "はなこ",
+                       .Problems = {{"3+4", "7", "7", Verdict::Right}}},
+                      Monday);
+        store().addAt({.Window = std::string(windows::Review),
+                       .Name = "たろう",
+                       .Problems = {{.Key = "7×8", .Typed = "56", .Answer = "56",
+                                     .Mark = Verdict::Right, .Ms = 1200}},
+                       .FastMs = 3000},
+                      Tuesday);
+        ASSERT_TRUE(store().flush(Settle));
+    }
+    // 7×8 as the window would have folded it: Again and Hard on Monday, Easy on Tuesday.
+    static FactMemory expected78() {
+        FactMemory m{.Key = "7×8"};
+        review::remember(m, Rating::Again, review::dayOf(Monday));
+        review::remember(m, Rating::Hard, review::dayOf(Monday));
+        review::remember(m, Rating::Easy, review::dayOf(Tuesday));
+        return m;
+    }
+    static void expectSame(const FactMemory& got, const FactMemory& want) {
+        EXPECT_EQ(got.Answers, want.Answers) << want.Key;
+        EXPECT_EQ(got.Lapses, want.Lapses) << want.Key;
+        EXPECT_EQ(got.Last, want.Last) << want.Key;
+        EXPECT_NEAR(got.Memory.Stability, want.Memory.Stability, 1e-9) << want.Key;
+        EXPECT_NEAR(got.Memory.Difficulty, want.Memory.Difficulty, 1e-9) << want.Key;
+        EXPECT_NEAR(got.LastDay, want.LastDay, 1e-9) << want.Key;
+    }
+};
+
+TEST_F(RecordMemory, EveryAnswerFoldsIntoTheChildsMemoryOfItsFact) {
+    fill();
+    std::map<std::string, FactMemory> taro = byKey(store().memories("たろう"));
+    ASSERT_EQ(taro.size(), 2u); // 7×8 and 2×3; 12×3 is no one-digit fact
+    expectSame(taro["7×8"], expected78());
+    EXPECT_EQ(taro["2×3"].Last, Rating::Hard); // right on a sheet: how fast is not known
+    EXPECT_EQ(byKey(store().memories("はなこ")).count("3+4"), 1u);
+    // The answer's time is kept with it; a sheet's answers have none.
+    std::vector<int> ms;
+    for (const learning::Try& t : store().problems({.Who = learning::Filter::Names::One,
+                                                    .Name = "たろう"}))
+        ms.push_back(t.Of.Ms);
+    EXPECT_EQ(ms, (std::vector<int>{-1, -1, -1, -1, 1200}));
+
+    // Read again by another program over the same file: the same.
+    {
+        store::Recorder again;
+        again.open(folder());
+        expectSame(byKey(again.memories("たろう"))["7×8"], expected78());
+    }
+    // Erasing Tuesday's session leaves what Monday's sheet said.
+    store().erase({.Window = std::string(windows::Review)});
+    taro = byKey(store().memories("たろう"));
+    EXPECT_EQ(taro["7×8"].Answers, 2);
+    EXPECT_EQ(taro["7×8"].Last, Rating::Hard);
+}
+
+TEST_F(RecordMemory, AnOlderFileGetsTheMemoriesOfTheAnswersItHolds) {
+    fill();
+    const std::vector<FactMemory> before = store().memories("たろう");
+    {
+        RawFile raw(file());
+        // Back to the layout before: no times, no memories.
+        ASSERT_TRUE(raw.exec("DROP TABLE memory"));
+        ASSERT_TRUE(raw.exec("ALTER TABLE problems DROP COLUMN ms"));
+        ASSERT_TRUE(raw.exec("ALTER TABLE results DROP COLUMN fast_ms"));
+        ASSERT_TRUE(raw.exec("PRAGMA user_version = 7"));
+    }
+    store::Recorder later;
+    later.open(folder());
+    later.add({.Window = "Form4", .Name = "じろう"});
+    ASSERT_TRUE(later.flush(Settle));
+    RawFile raw(file());
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "8");
+    std::map<std::string, FactMemory> taro = byKey(later.memories("たろう"));
+    ASSERT_EQ(taro.size(), 2u);
+    // The session's answer lost its time with the column: right, but not known how fast.
+    FactMemory want{.Key = "7×8"};
+    review::remember(want, Rating::Again, review::dayOf(Monday));
+    review::remember(want, Rating::Hard, review::dayOf(Monday));
+    review::remember(want, Rating::Hard, review::dayOf(Tuesday));
+    expectSame(taro["7×8"], want);
+    expectSame(taro["2×3"], byKey(before)["2×3"]);
+}
+
+} // namespace
