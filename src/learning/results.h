@@ -174,6 +174,9 @@ public:
     virtual std::vector<Try> problems(const Filter& f) = 0;
     // A child's memory of each one-digit fact it has answered (none where nothing keeps them).
     virtual std::vector<FactMemory> memories(const std::string& /*name*/) { return {}; }
+    // The answers of the filter's results in a period that were timed one by one (ふくしゅう's),
+    // oldest first.
+    virtual std::vector<Try> timed(const Filter& /*f*/, Period /*p*/) { return {}; }
     // Erases the results the filter shows (within its period), with their problems and their
     // tries; returns how many results, or -1 when it failed or is not allowed.
     virtual long long erase(const Filter& f) = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 
 namespace learning::review {
@@ -172,14 +173,15 @@ std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, do
     std::vector<std::string> easy;
     for (int i = 0; i < rehearsal; ++i)
         easy.push_back(fastFacts[size_t(i)]->Key);
-    // Room left: the facts being learnt are asked again, each after the others (a child just
-    // starting meets its few new facts several times); only with nothing to learn, more of the
-    // facts answered fast.
+    // Room left: more of the facts answered fast (the longest unasked first, so they too come
+    // round); with none left, the facts being learnt are asked again, each after the others (a
+    // child just starting meets its few new facts several times). A simulated class learnt more
+    // from the wider mix than from second askings within one session.
+    for (size_t i = easy.size(); i < fastFacts.size() && int(work.size() + easy.size()) < n; ++i)
+        easy.push_back(fastFacts[i]->Key);
     const size_t unique = work.size();
     for (size_t i = 0; unique > 0 && int(work.size() + easy.size()) < n; ++i)
         work.push_back(work[i % unique]);
-    for (size_t i = easy.size(); i < fastFacts.size() && int(work.size() + easy.size()) < n; ++i)
-        easy.push_back(fastFacts[i]->Key);
 
     // Spread the rehearsal among the work: a fast fact after every two others where they last.
     std::vector<std::string> out;
@@ -199,6 +201,42 @@ std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, do
                     break;
                 }
     return out;
+}
+
+std::map<std::string, Timing> timingsOf(const std::vector<Try>& timed, int fastMs) {
+    std::map<std::string, std::vector<int>> all, right;
+    for (const Try& t : timed) {
+        const std::optional<Arithmetic> fact = factOf(t.Of.Key);
+        if (!fact || t.Of.Ms < 0) continue;
+        const std::string key = factKey(*fact);
+        const bool isRight = t.Of.Mark == Verdict::Right;
+        all[key].push_back(isRight ? t.Of.Ms : std::numeric_limits<int>::max());
+        if (isRight) right[key].push_back(t.Of.Ms);
+    }
+    const auto middle = [](std::vector<int> v) {
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : int((double(v[n / 2 - 1]) + v[n / 2]) / 2);
+    };
+    std::map<std::string, Timing> out;
+    for (const auto& [key, times] : all) {
+        Timing& t = out[key];
+        t.Timed = int(times.size());
+        // Wrong answers count as slower than any: a fact missed half the time is not fast.
+        std::vector<int> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        const long long mid = n % 2 ? sorted[n / 2]
+                                    : (static_cast<long long>(sorted[n / 2 - 1]) + sorted[n / 2]) / 2;
+        t.Fast = mid <= fastMs;
+        if (const auto it = right.find(key); it != right.end()) t.MedianMs = middle(it->second);
+    }
+    return out;
+}
+
+Fluency fluencyOf(int tries, const Timing& t) {
+    if (tries <= 0 && t.Timed == 0) return Fluency::NotSeen;
+    return t.Fast ? Fluency::Fast : Fluency::Learning;
 }
 
 std::string digitsOf(const std::string& typed) {

@@ -13,6 +13,7 @@
 #include "learning/fsrs.h"
 #include "learning/results.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +106,20 @@ private:
     std::vector<fsrs::Rating> ratings_;
     Stage stage_ = Stage::Asking;
 };
+
+// How fluent a fact is, from its timed answers: not yet seen, still learning, or fast (the
+// middle of its times, a wrong or missing answer counting as too slow, within the fast limit).
+enum class Fluency { NotSeen, Learning, Fast };
+struct Timing {
+    int Timed = 0;     // answers timed
+    int MedianMs = -1; // the middle time of its right answers; -1 for none
+    bool Fast = false;
+};
+// Each fact's timing (by its fact key, "7×8") from timed answers in any of its forms.
+std::map<std::string, Timing> timingsOf(const std::vector<Try>& timed,
+                                        int fastMs = DefaultFastMs);
+// What a fact tried `tries` times with this timing reads as.
+Fluency fluencyOf(int tries, const Timing& t);
 
 // Digits as typed, full-width ones made half-width and blanks dropped; empty when anything else
 // was typed.

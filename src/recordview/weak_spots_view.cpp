@@ -18,6 +18,9 @@ using learning::Table;
 namespace {
 
 constexpr const char* TimesTableTitle = "九九";
+// A fact timed in ふくしゅう: answered fast, or not yet.
+constexpr const char* FastMark = "◎";
+constexpr const char* LearningMark = "△";
 
 // The table: cells of one hue, from light (rarely missed) to dark (the worst shown), so it
 // reads in black and white and for colour-blind eyes; misses and tries are written in each cell.
@@ -208,6 +211,7 @@ void WeakSpotsView::tableChosen() {
 
 void WeakSpotsView::refresh() {
     facts_ = host_.source().facts(host_.shown(), shownPeriod());
+    timings_ = learning::review::timingsOf(host_.source().timed(host_.shown(), shownPeriod()));
     // Written sums and differences, read column by column: their one-digit facts count in the
     // tables, their forgotten carries and borrows are listed beside.
     const learning::Filter shown = host_.shown();
@@ -261,16 +265,22 @@ void WeakSpotsView::showTable() {
                 continue;
             }
             const Color back = ShadeOf(worst > 0 ? learning::missWeight(c) / worst : 0.0);
-            cell.setCaption(CellCaption(c));
+            const auto timing = timings_.find(name);
+            const std::string mark =
+                timing == timings_.end() ? "" : timing->second.Fast ? FastMark : LearningMark;
+            cell.setCaption(mark + CellCaption(c));
             cell.setBackColor(back);
             cell.setForeColor(WritingOn(back));
-            cell.setDescription(name + " " + triesText(c.Tries, c.Missed));
+            cell.setDescription(name + " " + triesText(c.Tries, c.Missed) + timingText(name));
         }
     triesCaption.setCaption("ますを おすと さいきんの こたえが でます");
     triesList.clear();
     showWritten(table.Of);
     legendLabel.setCaption("ますは まちがい/やった かいすう。こいほど よく まちがえる（いちばん "
                            "こいのが この ひょうで いちばん にがて。しろは まだ やっていない）。" +
+                           std::string(FastMark) + "は ふくしゅうで はやい（" +
+                           std::to_string(learning::review::DefaultFastMs / 1000) +
+                           "びょう いない）、" + LearningMark + "は まだ はやくない。" +
                            std::string(table.Of == Table::Times
                                            ? "九九の ドリル（九九、九九 けいさん、ずけい）から。"
                                            : "どの ドリルの 1けたの けいさんも、ひっさんの "
@@ -290,6 +300,19 @@ void WeakSpotsView::showWritten(Table t) {
         triesList.addItem(slips[i]);
 }
 
+std::string WeakSpotsView::timingText(const std::string& factKey) const {
+    const auto it = timings_.find(factKey);
+    if (it == timings_.end()) return {};
+    const learning::review::Timing& t = it->second;
+    std::string text = t.Fast ? "、はやい" : "、まだ はやくない";
+    if (t.MedianMs >= 0) {
+        const int tenths = (t.MedianMs + 50) / 100;
+        text += "（まんなか " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) +
+                "びょう）";
+    }
+    return text;
+}
+
 void WeakSpotsView::cellClicked(int index) {
     const int row = index / CellsAcross, column = index % CellsAcross;
     if (row == 0 || column == 0) return;
@@ -301,7 +324,8 @@ void WeakSpotsView::cellClicked(int index) {
     const learning::Filter shown = host_.shown();
     const std::vector<learning::Try> tries = host_.source().tries(
         shown, shownPeriod(), learning::cellKeys(t, a, b), learning::cellWindows(t), TriesShown);
-    triesCaption.setCaption(learning::cellName(t, a, b) + "  " + triesText(c.Tries, c.Missed));
+    triesCaption.setCaption(learning::cellName(t, a, b) + "  " + triesText(c.Tries, c.Missed) +
+                            timingText(learning::cellName(t, a, b)));
     triesList.clear();
     const bool everyone = shown.Who == learning::Filter::Names::Everyone;
     for (const learning::Try& each : tries)

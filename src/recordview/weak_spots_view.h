@@ -7,12 +7,14 @@
 #pragma once
 
 #include "learning/results.h"
+#include "learning/review.h"
 #include "learning/weak_spots.h"
 #include "learning/written_slips.h"
 #include "platform/forms/document.h"
 #include "platform/forms/form.h"
 #include "platform/forms/lists.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,6 +95,9 @@ private:
     std::string practiceTitle() const;
 
     std::vector<learning::Fact> facts_; // what the view shows, read once per change
+    // How fast each fact was answered where it was timed (ふくしゅう), by fact key.
+    std::map<std::string, learning::review::Timing> timings_;
+    std::string timingText(const std::string& factKey) const;
     learning::WrittenReading written_;  // written sums and differences read by column
     void showWritten(learning::Table t);
     // What the practice sheet takes: the drill chosen, or with every drill the table shown.

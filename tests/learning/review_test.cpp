@@ -183,4 +183,28 @@ TEST(ReviewMemory, AMissMakesAFactDueAtOnceAndAGoodAnswerSpacesItOut) {
     EXPECT_DOUBLE_EQ(review::elapsedDays(100.95, 101.01), 1);
 }
 
+TEST(ReviewTimings, AFactIsFastWhenTheMiddleOfItsTimesIsWithinTheLimitMissesCountingSlow) {
+    const auto t = [](const std::string& key, int ms, Verdict mark = Verdict::Right) {
+        return learning::Try{.Of = {.Key = key, .Mark = mark, .Ms = ms}};
+    };
+    const std::vector<learning::Try> timed{
+        t("7×8", 1500), t("7×8", 2500), t("□×8=56", 1800), // fast, in two forms
+        t("6×7", 1200), t("6×7", 900, Verdict::Wrong),      // half missed: not fast
+        t("3+4", 4000), t("3+4", 3500),                      // right but slow
+        t("9×9", -1),                                        // not timed: left out
+    };
+    const std::map<std::string, review::Timing> got = review::timingsOf(timed, 3000);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_TRUE(got.at("7×8").Fast);
+    EXPECT_EQ(got.at("7×8").Timed, 3);
+    EXPECT_EQ(got.at("7×8").MedianMs, 1800);
+    EXPECT_FALSE(got.at("6×7").Fast);
+    EXPECT_EQ(got.at("6×7").MedianMs, 1200); // of its right answers
+    EXPECT_FALSE(got.at("3+4").Fast);
+    EXPECT_EQ(got.at("3+4").MedianMs, 3750);
+    EXPECT_EQ(review::fluencyOf(0, {}), review::Fluency::NotSeen);
+    EXPECT_EQ(review::fluencyOf(4, {}), review::Fluency::Learning);
+    EXPECT_EQ(review::fluencyOf(3, got.at("7×8")), review::Fluency::Fast);
+}
+
 } // namespace

@@ -181,6 +181,39 @@ TEST_F(WeakView, TheTimesTableIsShadedByMissesAndCountsTries) {
     EXPECT_FALSE(w.weakSpots.mostMissedList.visible());
 }
 
+// Facts timed in ふくしゅう read as fast (◎) or not yet (△) with the middle of their times, in
+// the cell, for a screen reader and over a clicked cell's tries; facts never timed carry no mark.
+TEST_F(WeakView, TimedFactsReadAsFastOrNotYetWithTheirMiddleTime) {
+    fill();
+    if (IsSkipped()) return;
+    const auto review = [&](std::vector<Problem> problems) {
+        store().add({.Window = "frmReview", .Title = "ふくしゅう", .Exercise = "九九",
+                     .Name = "たろう", .Problems = std::move(problems), .FastMs = 3000});
+    };
+    review({{.Key = "3×4", .Typed = "12", .Answer = "12", .Mark = Verdict::Right, .Ms = 1500},
+            {.Key = "4×6", .Typed = "24", .Answer = "24", .Mark = Verdict::Right, .Ms = 5200}});
+    review({{.Key = "3×4", .Typed = "12", .Answer = "12", .Mark = Verdict::Right, .Ms = 2100},
+            {.Key = "4×6", .Typed = "20", .Answer = "24", .Mark = Verdict::Wrong, .Ms = 2000}});
+    ASSERT_TRUE(store().flush(std::chrono::seconds(5)));
+    frmRecord& w = weakSpotsOf("たろう");
+    choose(w.weakSpots.periodChooser, "ぜんぶ");
+    struct Case {
+        int Row, Column;
+        const char* Caption;
+        const char* Description;
+    };
+    for (const Case& c : {Case{3, 4, "◎0/2", "3×4 2かい 0かい まちがい、はやい（まんなか 1.8びょう）"},
+                          Case{4, 6, "△1/2", "4×6 2かい 1かい まちがい、まだ はやくない（まんなか 5.2びょう）"},
+                          Case{7, 8, "3/10", "7×8 10かい 3かい まちがい"}}) {
+        EXPECT_EQ(cell(w, c.Row, c.Column).caption(), c.Caption);
+        EXPECT_EQ(cell(w, c.Row, c.Column).description(), c.Description);
+    }
+    EXPECT_NE(w.weakSpots.legendLabel.caption().find("◎は ふくしゅうで はやい"), std::string::npos);
+    cell(w, 3, 4).click();
+    EXPECT_EQ(w.weakSpots.triesCaption.caption(),
+              "3×4  2かい 0かい まちがい、はやい（まんなか 1.8びょう）");
+}
+
 TEST_F(WeakView, ACellsClickListsItsLastTries) {
     fill();
     if (IsSkipped()) return;

@@ -77,6 +77,30 @@ TEST_F(ClassSync, ResultsReachTheServerOnceWithTheirProblemsAccountAndTypedName)
     EXPECT_EQ(count("results") + "|" + count("problems"), "4|14");
 }
 
+// ふくしゅう's results are accepted as a drill of their own, each answer with its time; a
+// sheet's answers arrive without one.
+TEST_F(ClassSync, ASessionsAnswersReachTheServerWithTheirTimes) {
+    auto pupil = program(pupils);
+    pupil->add({.Window = "frmReview",
+                .Title = "ふくしゅう",
+                .Exercise = "九九",
+                .Score = 1,
+                .FullScore = 2,
+                .Seconds = 9,
+                .Name = "はなこ",
+                .Problems = {{.Key = "7×8", .Typed = "56", .Answer = "56",
+                              .Mark = learning::Verdict::Right, .Ms = 1830},
+                             {.Key = "6×7", .Typed = "", .Answer = "42",
+                              .Mark = learning::Verdict::Empty, .Ms = 10000}},
+                .FastMs = 3000});
+    pupil->add(sheet(90));
+    ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
+    EXPECT_EQ(server->sql("SELECT string_agg(key || ' ' || coalesce(ms::text, '-'), ',' ORDER BY "
+                          "r.drill, position) FROM sansu.problems p JOIN sansu.results r ON "
+                          "r.id = p.result_id"),
+              "10+0 -,11+1 -,12+2 -,7×8 1830,6×7 10000");
+}
+
 // The server keeps what the record keeps: a set left before its end arrives marked
 // unfinished, and a sheet graded with nothing typed arrives without problems, so it is no try
 // of any fact there either.

@@ -538,6 +538,37 @@ TEST_F(ClassView, WordProblemCellsAreNoFactsInTheClassTables) {
     EXPECT_EQ(r.weakSpots.triesList.itemText(0), "まだ やっていません");
 }
 
+// The class's にがて grid reads each fact's fluency over the class's timed answers as a
+// child's does: 3×4 answered fast by two pupils, 4×6 slowly.
+TEST_F(ClassView, TheClassGridMarksFactsTimedFastOrNotYet) {
+    Owner owner(server->cluster.owner());
+    struct Cleanup {
+        Owner& By;
+        ~Cleanup() { By.exec("DELETE FROM sansu.results WHERE drill = 'frmReview'"); }
+    } cleanup{owner};
+    for (const char* account : {"pupil01", "pupil02"}) {
+        const Sheet session{server->classA, account, "", "frmReview", "ふくしゅう", 1, 2,
+                            ago("2 minutes")};
+        ASSERT_EQ(owner.exec("WITH r AS (" + insert(session) +
+                             " RETURNING id) INSERT INTO sansu.problems (result_id, position, "
+                             "class_id, key, typed, answer, verdict, ms) SELECT r.id, 0, " +
+                             QString::number(server->classA) +
+                             ", '3×4', '12', '12', 0, 1700 FROM r UNION ALL SELECT r.id, 1, " +
+                             QString::number(server->classA) +
+                             ", '4×6', '24', '24', 0, 6400 FROM r"),
+                  "");
+    }
+    frmClass& w = view();
+    w.weakSpotsClicked();
+    frmRecord& r = app.get<frmRecord>("frmRecord");
+    ASSERT_TRUE(r.showingWeakSpots());
+    constexpr int Across = recordview::WeakSpotsView::CellsAcross;
+    EXPECT_EQ(r.weakSpots.cells[3 * Across + 4].caption(), "◎0/2");
+    EXPECT_EQ(r.weakSpots.cells[4 * Across + 6].caption(), "△0/2");
+    EXPECT_NE(r.weakSpots.cells[4 * Across + 6].description().find("まんなか 6.4びょう"),
+              std::string::npos);
+}
+
 TEST_F(ClassView, AResultAddedElsewhereReachesTheOpenViewThroughTheServersNews) {
     frmClass& w = view();
     ASSERT_EQ(w.board().Rows.size(), 5u);

@@ -324,6 +324,9 @@ std::vector<Try> Recorder::problems(const Filter& f) {
 std::vector<FactMemory> Recorder::memories(const std::string& name) {
     return read<std::vector<FactMemory>>(*impl_, {}, [&](Store& s) { return s.memories(name); });
 }
+std::vector<Try> Recorder::timed(const Filter& f, Period p) {
+    return read<std::vector<Try>>(*impl_, {}, [&](Store& s) { return s.timed(f, p); });
+}
 long long Recorder::erase(const Filter& f) {
     return read<long long>(*impl_, -1, [&](Store& s) { return s.erase(f); });
 }

@@ -107,6 +107,7 @@ public:
     std::vector<std::string> togetherWith(const std::string& child) override;
     std::vector<Try> problems(const Filter& f) override;
     std::vector<FactMemory> memories(const std::string& name) override;
+    std::vector<Try> timed(const Filter& f, Period p) override;
 
     struct Impl;
 

@@ -125,6 +125,7 @@ public:
     std::vector<Try> tries(const Filter& f, Period p, const std::vector<std::string>& keys,
                            const std::vector<std::string>& windows, int limit) override;
     std::vector<Try> problems(const Filter& f) override;
+    std::vector<Try> timed(const Filter& f, Period p) override;
     long long erase(const Filter&) override { return -1; } // the teacher reads only
 
 private:
@@ -479,6 +480,20 @@ std::vector<Try> PgClassReader::tries(const Filter& f, Period p,
     if (!run(query, TryColumns + where + " ORDER BY r.at DESC, r.id DESC, p.position LIMIT ?",
              values))
         return out;
+    while (query.next())
+        out.push_back(tryOf(query));
+    return out;
+}
+
+std::vector<Try> PgClassReader::timed(const Filter& f, Period p) {
+    std::vector<Try> out;
+    if (!ready()) return out;
+    QVariantList values;
+    QString where = whereOf(f, values, "r", p) + " AND p.class_id = " + QString::number(classId_) +
+                    " AND r.drill = ? AND p.ms IS NOT NULL";
+    values << q(std::string(windows::Review));
+    QSqlQuery query(db());
+    if (!run(query, TryColumns + where + " ORDER BY r.at, r.id, p.position", values)) return out;
     while (query.next())
         out.push_back(tryOf(query));
     return out;

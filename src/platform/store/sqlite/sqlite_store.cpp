@@ -6,6 +6,7 @@
 #include "learning/review.h"
 #include "platform/store/sql_rows.h"
 #include "platform/store/store.h"
+#include "windows/windows.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -209,6 +210,7 @@ public:
                            const std::vector<std::string>& windows, int limit) override;
     std::vector<Try> problems(const Filter& f) override;
     std::vector<FactMemory> memories(const std::string& name) override;
+    std::vector<Try> timed(const Filter& f, Period p) override;
     long long erase(const Filter& f) override;
     bool putTogether(const std::string& name, const std::string& child) override;
     bool putApart(const std::string& child) override;
@@ -853,6 +855,25 @@ std::vector<FactMemory> SqliteStore::memories(const std::string& name) {
                        .Answers = query.value(4).toInt(),
                        .Lapses = query.value(5).toInt(),
                        .Last = learning::fsrs::Rating(std::clamp(query.value(6).toInt(), 1, 4))});
+    return out;
+}
+
+std::vector<Try> SqliteStore::timed(const Filter& given, Period p) {
+    Filter f = withSameChild(given);
+    f.Within = p;
+    std::vector<Try> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    // Only ふくしゅう times its answers: its results by the window's index, their problems by
+    // the results' keys.
+    Where w = whereOf(f, "at", "r.");
+    w.Sql += (w.Sql.isEmpty() ? " WHERE" : " AND") + QString(" r.window = ? AND p.ms IS NOT NULL");
+    w.Values << q(std::string(windows::Review));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query, TryColumns + w.Sql + " ORDER BY r.at, r.id, p.position", w.Values)) return out;
+    while (query.next())
+        out.push_back(tryOf(query));
     return out;
 }
 
