@@ -205,7 +205,8 @@ void frmRecord::Form_Load() {
     // choosers, then its table row by row and its lists; or the list of results), the line that
     // asks, then the buttons from left to right.
     std::vector<Control*> order{&nameChooser, &drillChooser, &weakSpots.periodChooser,
-                                &weakSpots.tableChooser, &weakSpots.practiceButton};
+                                &weakSpots.tableChooser, &weakSpots.cardButton,
+                                &weakSpots.practiceButton};
     for (int i = 0; i < WeakSpotsView::CellsAcross * WeakSpotsView::CellsAcross; ++i)
         order.push_back(&weakSpots.cells[i]);
     for (Control* c : std::initializer_list<Control*>{

@@ -1,5 +1,7 @@
 #include "recordview/weak_spots_view.h"
 
+#include "drills/review/stamp_card.h"
+#include "platform/forms/plain_text.h"
 #include "recordview/look.h"
 #include "recordview/practice_sheet.h"
 #include "recordview/record_text.h"
@@ -112,6 +114,12 @@ WeakSpotsView::WeakSpotsView(Form* owner, Host& host) : owner_(owner), host_(hos
                            .BackColor = ButtonBlue,
                            .Graphical = true,
                            .Visible = false});
+    cardButton.layout({.Caption = "がんばりカード",
+                       .At = {4680, 660, 2280, 375},
+                       .Font = Gothic(9, Bold),
+                       .BackColor = ButtonBlue,
+                       .Graphical = true,
+                       .Visible = false});
     for (int row = 0; row < CellsAcross; ++row)
         for (int column = 0; column < CellsAcross; ++column) {
             const bool side = row == 0 || column == 0;
@@ -148,6 +156,7 @@ WeakSpotsView::WeakSpotsView(Form* owner, Host& host) : owner_(owner), host_(hos
     periodChooser.Click = [this] { periodChosen(); };
     tableChooser.Click = [this] { tableChosen(); };
     practiceButton.Click = [this] { practiceClicked(); };
+    cardButton.Click = [this] { cardClicked(); };
     cells.Click = [this](int index) { cellClicked(index); };
 }
 
@@ -165,6 +174,7 @@ void WeakSpotsView::fill() {
 void WeakSpotsView::setVisible(bool on) {
     for (Control* c : std::initializer_list<Control*>{
              &periodCaption, &periodChooser, &tableCaption, &tableChooser, &practiceButton,
+             &cardButton,
              &triesCaption, &triesList, &mostMissedCaption, &mostMissedList, &legendLabel})
         c->setVisible(on);
     if (!on)
@@ -210,6 +220,8 @@ void WeakSpotsView::tableChosen() {
 }
 
 void WeakSpotsView::refresh() {
+    // A stamp card is one child's.
+    cardButton.setEnabled(host_.shown().Who == learning::Filter::Names::One);
     facts_ = host_.source().facts(host_.shown(), shownPeriod());
     timings_ = learning::review::timingsOf(host_.source().timed(host_.shown(), shownPeriod()));
     // Written sums and differences, read column by column: their one-digit facts count in the
@@ -480,6 +492,22 @@ void WeakSpotsView::practiceClicked() {
     }
     host_.say(host_.print(std::move(*sheet))
                   ? "れんしゅうプリントを いんさつします"
+                  : "いま いんさつちゅうです。おわってから もういちど おしてください");
+}
+
+void WeakSpotsView::cardClicked() {
+    const learning::Filter shown = host_.shown();
+    if (shown.Who != learning::Filter::Names::One) return;
+    drills::StampCard card{.Name = shownName(shown.Name), .Today = forms::localNow("yyyy-MM-dd")};
+    for (const learning::Entry& e : host_.source().all({.Who = shown.Who,
+                                                        .Name = shown.Name,
+                                                        .AlsoNamed = shown.AlsoNamed,
+                                                        .Window = std::string(windows::Review),
+                                                        .Within = learning::Period::ThisMonth}))
+        if (e.Of.Finished) card.Stamped.push_back(e.When.substr(0, 10));
+    card.Memories = host_.source().memories(shown.Name);
+    host_.say(host_.print(drills::stampCardDocument(card))
+                  ? "がんばりカードを いんさつします"
                   : "いま いんさつちゅうです。おわってから もういちど おしてください");
 }
 

@@ -56,6 +56,7 @@ public:
     forms::Label tableCaption{owner_};     // "ひょう"
     forms::ComboBox tableChooser{owner_};  // 九九, たしざん, ひきざん
     forms::CommandButton practiceButton{owner_}; // れんしゅうプリント
+    forms::CommandButton cardButton{owner_};     // がんばりカード of the child chosen
     // The table's cells, cells(row * CellsAcross + column): row 0 and column 0 hold the
     // numbers along its sides; the 九九 leaves the last row and column hidden.
     forms::ControlArray<forms::Label> cells{owner_};
@@ -85,6 +86,7 @@ public:
     void periodChosen();
     void tableChosen();
     void practiceClicked();
+    void cardClicked();
     void cellClicked(int index);
 
 private:

@@ -7,6 +7,7 @@
 #include "drills/review/stamp_card.h"
 #include "drills/snapshots.h"
 #include "platform/forms/print_spooler.h"
+#include "recordview/record_window.h"
 #include "store/record_fixture.h"
 #include "windows/windows.h"
 
@@ -226,6 +227,40 @@ TEST_F(ReviewCardPrint, TheStampCardIsAPdfWhoseTextHoldsTheStamps) {
     const QString got = QString::fromUtf8(text.readAllStandardOutput()).remove(QRegularExpression("\\s"));
     for (const char* want : {"がんばりカード", "じろうさん", "◎", "1のだん"})
         EXPECT_TRUE(got.contains(QString::fromUtf8(want))) << want << "\n" << got.toStdString();
+}
+
+// The record's にがて view prints the chosen child's card too.
+TEST_F(ReviewCardPrint, TheWeakSpotsViewPrintsTheChildsCard) {
+    app.registerForm<recordview::frmRecord>("frmRecord");
+    openRecord();
+    frmReview& w = begin("じろう");
+    while (w.inSession()) {
+        answer(w, right(w), 900);
+        app.advance(frmReview::RightShownMs);
+    }
+    w.closeClicked();
+    ASSERT_TRUE(store().flush(Settle));
+    auto& record = open<recordview::frmRecord>("frmRecord");
+    for (int i = 0; i < record.nameChooser.listCount(); ++i)
+        if (record.nameChooser.itemText(i) == "じろう") record.nameChooser.select(i);
+    record.weakSpotsButton.click();
+    ASSERT_TRUE(record.weakSpots.cardButton.enabled());
+    app.setDocumentsFolder(dir.filePath("documents").toStdString());
+    app.printer().setLookupLimit(std::chrono::milliseconds(3000));
+    record.weakSpots.cardButton.click();
+    ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(20)));
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    for (QWidget* note : QApplication::topLevelWidgets())
+        if (note->objectName() == forms::PdfNoticeName) note->close();
+    if (app.printer().lastOutcome() == forms::PrintOutcome::Printed)
+        GTEST_SKIP() << "a printer is set up here; the card went to it";
+    QProcess text;
+    text.start("pdftotext", {app.printer().lastPdf(), "-"});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString got = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(got.contains(QString::fromUtf8("じろう さん"))) << got.toStdString();
+    EXPECT_TRUE(got.contains(QString::fromUtf8("◎"))) << got.toStdString();
 }
 
 class ReviewSnapshots : public drilltest::Snapshots<ReviewWindow> {};

@@ -238,6 +238,7 @@ TEST_F(RecordWindow, TabGoesInTheOrderOnScreen) {
     std::vector<QWidget*> expected{w.nameChooser.widget(), w.drillChooser.widget(),
                                    w.weakSpots.periodChooser.widget(),
                                    w.weakSpots.tableChooser.widget()};
+    if (w.weakSpots.cardButton.enabled()) expected.push_back(w.weakSpots.cardButton.widget());
     if (w.weakSpots.practiceButton.enabled())
         expected.push_back(w.weakSpots.practiceButton.widget());
     for (QWidget* cell : {w.weakSpots.cells[Across + 1].widget(),
