@@ -148,7 +148,7 @@ void BM_Reads100k(benchmark::State& state) {
     store::Recorder store;
     store.open(dir.path().toStdString());
     fillYear(store);
-    const learning::Filter everyone{}, one{learning::Filter::Names::One, "たろう", "Form4"};
+    const learning::Filter everyone{}, one{.Who = learning::Filter::Names::One, .Name = "たろう", .Window = "Form4"};
     for (auto _ : state) {
         switch (state.range(0)) {
         case 0:
@@ -222,7 +222,7 @@ void BM_WeakFacts1M(benchmark::State& state) {
         return true;
     }();
     (void)filled;
-    const learning::Filter everyone{}, one{learning::Filter::Names::One, "たろう", ""};
+    const learning::Filter everyone{}, one{.Who = learning::Filter::Names::One, .Name = "たろう"};
     for (auto _ : state) {
         switch (state.range(0)) {
         case 0:

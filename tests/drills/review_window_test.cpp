@@ -210,6 +210,8 @@ TEST_F(ReviewCardPrint, TheStampCardIsAPdfWhoseTextHoldsTheStamps) {
     }
     ASSERT_TRUE(store().flush(Settle));
     app.setDocumentsFolder(dir.filePath("documents").toStdString());
+    // No printer: a PDF, never the test printer another suite may have running.
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
     app.printer().setLookupLimit(std::chrono::milliseconds(3000));
     w.cardButton.click();
     ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(20)));
@@ -246,6 +248,8 @@ TEST_F(ReviewCardPrint, TheWeakSpotsViewPrintsTheChildsCard) {
     record.weakSpotsButton.click();
     ASSERT_TRUE(record.weakSpots.cardButton.enabled());
     app.setDocumentsFolder(dir.filePath("documents").toStdString());
+    // No printer: a PDF, never the test printer another suite may have running.
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
     app.printer().setLookupLimit(std::chrono::milliseconds(3000));
     record.weakSpots.cardButton.click();
     ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(20)));

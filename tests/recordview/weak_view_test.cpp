@@ -372,6 +372,8 @@ protected:
     // Presses a button that prints; returns the PDF saved in the documents folder.
     QString printBy(forms::CommandButton& button) {
         app.setDocumentsFolder(dir.filePath("documents").toStdString());
+        // No printer: a PDF, never the test printer another suite may have running.
+        qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
         app.printer().setLookupLimit(std::chrono::milliseconds(3000));
         EXPECT_TRUE(button.enabled());
         button.click();

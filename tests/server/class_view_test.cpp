@@ -707,6 +707,8 @@ TEST_F(ClassView, AClassOfFortyKeepsItsStuckOnScreenAndPrintsWhole) {
     // With no printer it is a PDF whose text can be searched.
     QTemporaryDir documents;
     app.setDocumentsFolder(documents.path().toStdString());
+    // No printer: a PDF, never the test printer another suite may have running.
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
     app.printer().setLookupLimit(std::chrono::milliseconds(3000));
     w.printClicked();
     ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(30)));
