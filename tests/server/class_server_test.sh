@@ -132,6 +132,35 @@ check "each role finds its own class, and whether it teaches" \
         "SELECT name, teacher FROM sansu.my_class()")" = "2年1組|f|2年1組|t"
 pupils_a=$again
 
+# かだい: the teacher sets its class's work; the pupils read theirs through one function only.
+assignment() { # class id, then SQL for accounts
+    echo "INSERT INTO sansu.assignments (class_id, drill, level, times, first_day, last_day,
+          accounts) VALUES ($1, 'Form3', 'ﾚﾍﾞﾙ１', 2, current_date, current_date, $2) RETURNING id"
+}
+check "the teacher sets work for the class" as "$teacher_a" "$(assignment "$id_a" "'{}'")"
+check "... and for one pupil" as "$teacher_a" "$(assignment "$id_a" "'{pupil02}'")"
+check "... and none for another class"     fails_with "row-level security" as "$teacher_a" "$(assignment "$id_b" "'{}'")"
+as "$owner" "$(assignment "$id_b" "'{}'")" >/dev/null
+check "the teacher reads, changes and erases none of another class's work"     test "$(as "$teacher_a" "SELECT count(*) FROM sansu.assignments WHERE class_id = $id_b")|$(as         "$teacher_a" "WITH u AS (UPDATE sansu.assignments SET times = 5 WHERE class_id = $id_b
+        RETURNING 1) SELECT count(*) FROM u")|$(as "$teacher_a" "WITH d AS (DELETE FROM
+        sansu.assignments WHERE class_id = $id_b RETURNING 1) SELECT count(*) FROM d")" = "0|0|0"
+check "... nor moves its own to another class"     fails_with "row-level security" as "$teacher_a"     "UPDATE sansu.assignments SET class_id = $id_b WHERE class_id = $id_a"
+check "the pupils read no table of work"     fails_with "permission denied" as "$pupils_a" "SELECT count(*) FROM sansu.assignments"
+check "... but their class's current work for their account, and no other's"     test "$(as "$pupils_a" "SELECT count(*) FROM sansu.my_assignments('pupil01')")|$(as         "$pupils_a" "SELECT count(*) FROM sansu.my_assignments('pupil02')")|$(as "$pupils_b"         "SELECT count(*) FROM sansu.my_assignments('pupil02')")" = "1|2|1"
+check "... none past its last day"     test "$(as "$owner" "UPDATE sansu.assignments SET first_day = current_date - 3,
+        last_day = current_date - 1 WHERE class_id = $id_b RETURNING 1")|$(as "$pupils_b"         "SELECT count(*) FROM sansu.my_assignments('pupil02')")" = "1|0"
+check "a teacher's role gets no work through the pupils' function"     test "$(as "$teacher_a" "SELECT count(*) FROM sansu.my_assignments('pupil01')")" = 0
+
+# A server whose teachers were set up before its layout had work: they may set it once the
+# layout is brought up, the work already set kept.
+as "$owner" "DROP POLICY $(as "$owner" "SELECT role FROM sansu.teachers LIMIT 1") ON sansu.assignments;
+    REVOKE ALL ON sansu.assignments FROM $(as "$owner" "SELECT role FROM sansu.teachers LIMIT 1");
+    UPDATE sansu.schema_version SET version = 5" >/dev/null
+pupils_a=$(init "$owner" "$class_a" | keep upgraded)
+check "teachers of before set work once the layout has it, their work kept" \
+    test "$(as "$teacher_a" "SELECT count(*) FROM sansu.assignments")|$(as "$owner" \
+        "SELECT max(version) FROM sansu.schema_version")" = "2|$latest"
+
 # What the pupils' role could do beside adding its class's rows, each refused.
 dump() { printf "'%s'" "$(head -c "$1" /dev/zero | tr '\0' x)"; }
 while IFS='|' read -r what pattern statement; do
