@@ -134,6 +134,18 @@ struct FactMemory {
     }
 };
 
+// かだい: work a teacher set, as a pupil's computer keeps it (learning/assignments.h counts it).
+struct Assignment {
+    long long Id = 0;      // the class server's
+    std::string Window;    // the drill: "Form3" …, or "frmReview"
+    std::string Exercise;  // as the sheet names it; ふくしゅう: the set ("九九")
+    std::string Level;     // as the sheet names it; empty when the sheet has none
+    int Times = 1;         // sheets; ふくしゅう: minutes
+    std::string FirstDay;  // "yyyy-MM-dd"
+    std::string LastDay;   // "yyyy-MM-dd"
+    bool operator==(const Assignment&) const = default;
+};
+
 // One try of a problem, newest first where a list of them is read.
 struct Try {
     std::string When; // "yyyy-MM-dd HH:mm:ss", local time
@@ -177,6 +189,9 @@ public:
     // The answers of the filter's results in a period that were timed one by one (ふくしゅう's),
     // oldest first.
     virtual std::vector<Try> timed(const Filter& /*f*/, Period /*p*/) { return {}; }
+    // The work the class's teacher set, as last fetched from the class server (none without
+    // one).
+    virtual std::vector<Assignment> assignments() { return {}; }
     // Erases the results the filter shows (within its period), with their problems and their
     // tries; returns how many results, or -1 when it failed or is not allowed.
     virtual long long erase(const Filter& f) = 0;

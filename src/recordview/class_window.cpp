@@ -7,6 +7,7 @@
 #include "recordview/look.h"
 #include "recordview/record_text.h"
 #include "recordview/record_window.h"
+#include "recordview/work_window.h"
 #include "windows/windows.h"
 
 #include <algorithm>
@@ -206,12 +207,14 @@ frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
     const int buttons = below + 840;
     printButton.layout(button("印刷", 240, buttons, 1095));
     csvButton.layout(button("CSVで保存", 1440, buttons, 1335));
+    workButton.layout(button("かだい", 2880, buttons, 1095));
     weakSpotsButton.layout(
         button("苦手な問題", WindowWidth - 240 - 1095 - 105 - 1575, buttons, 1575));
     closeButton.layout(button("閉じる", WindowWidth - 240 - 1095, buttons, 1095));
 
     printButton.Click = [this] { printClicked(); };
     csvButton.Click = [this] { csvClicked(); };
+    workButton.Click = [this] { workClicked(); };
     weakSpotsButton.Click = [this] { weakSpotsClicked(); };
     closeButton.Click = [this] { closeClicked(); };
     previousButton.Click = [this] { previousClicked(); };
@@ -315,7 +318,7 @@ void frmClass::PlaceRows() {
     nextButton.setTop(below);
     pageLabel.setTop(below + 60);
     statusLabel.setTop(below + 450);
-    for (CommandButton* b : {&printButton, &csvButton, &weakSpotsButton, &closeButton})
+    for (CommandButton* b : {&printButton, &csvButton, &workButton, &weakSpotsButton, &closeButton})
         b->setTop(below + 840);
 }
 
@@ -587,6 +590,19 @@ void frmClass::csvClicked() {
     const std::string path = stampedCsvPath(app().documentsFolder(), "クラス");
     ShowStatus(writeCsvFile(path, ClassCsvHeader, rows) ? "CSVを保存しました: " + path
                                                         : "CSVが書けません: " + path);
+}
+
+void frmClass::workClicked() {
+    // The class's work is read and written through the reader the record window uses too.
+    classroom::ClassReader* r = reading_ ? reading_ : reader();
+    auto* work = dynamic_cast<frmWork*>(app().form(windows::Work));
+    if (!r || !work) return;
+    frmWork::Pupils pupils;
+    for (const std::string& account : order_)
+        if (const learning::BoardRow* row = RowOf(account)) pupils.push_back({account, PupilText(*row)});
+    if (work->loaded()) work->Unload();
+    work->WorkOn(*r, std::move(pupils));
+    Show(windows::Work);
 }
 
 void frmClass::weakSpotsClicked() {

@@ -59,6 +59,7 @@ public:
     forms::Label statusLabel{this};             // the one-line status
     forms::CommandButton printButton{this};     // 印刷
     forms::CommandButton csvButton{this};       // CSVで保存
+    forms::CommandButton workButton{this};      // かだい: the class's set work
     forms::CommandButton weakSpotsButton{this}; // 苦手な問題
     forms::CommandButton closeButton{this};     // 閉じる
     forms::CommandButton previousButton{this};  // 前へ (the page before)
@@ -70,6 +71,7 @@ public:
     void Closing() override;
     void printClicked();
     void csvClicked();
+    void workClicked();
     void weakSpotsClicked();
     void closeClicked();
     void previousClicked();

@@ -3,6 +3,7 @@
 // teacher's class view lives here too, beside the record window it opens.
 #include "recordview/class_window.h"
 #include "recordview/record_window.h"
+#include "recordview/work_window.h"
 
 extern "C" __attribute__((visibility("default"))) forms::Form*
 sansu_make_record_window(forms::Application& app) {
@@ -12,4 +13,9 @@ sansu_make_record_window(forms::Application& app) {
 extern "C" __attribute__((visibility("default"))) forms::Form*
 sansu_make_class_window(forms::Application& app) {
     return new recordview::frmClass(app);
+}
+
+extern "C" __attribute__((visibility("default"))) forms::Form*
+sansu_make_work_window(forms::Application& app) {
+    return new recordview::frmWork(app);
 }

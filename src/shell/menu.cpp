@@ -2,7 +2,10 @@
 
 #include "platform/classroom/class_server.h"
 #include "platform/classroom/class_sync.h"
+#include "drills/review/today_window.h"
 #include "platform/forms/application.h"
+#include "platform/forms/plain_text.h"
+#include "platform/store/recorder.h"
 #include "platform/value/value.h"
 #include "windows/windows.h"
 
@@ -65,6 +68,36 @@ const std::array<MenuEntry, 10> MenuEntries{{
 
 constexpr int GuideIndex = 10; // Command1(10) "ガイド"
 const std::string_view GuideWindow = windows::Guide;
+
+} // namespace
+
+} // namespace shell
+
+std::string windows::menuNameOf(std::string_view name) {
+    for (const shell::MenuEntry& e : shell::MenuEntries)
+        if (e.Opens == name) {
+            // The title as one line: its runs of blanks (which wrap it on the menu) one space.
+            std::string title;
+            bool blank = false;
+            for (size_t i = 0; i < e.Title.size();) {
+                const bool ideographic = e.Title.compare(i, 3, "\xE3\x80\x80") == 0;
+                if (e.Title[i] == ' ' || ideographic) {
+                    blank = true;
+                    i += ideographic ? 3 : 1;
+                    continue;
+                }
+                if (blank && !title.empty()) title += ' ';
+                blank = false;
+                title += e.Title[i++];
+            }
+            return title;
+        }
+    return std::string(windows::shortNameOf(name));
+}
+
+namespace shell {
+
+namespace {
 
 std::string_view windowOf(int index) {
     return index == GuideIndex ? GuideWindow : MenuEntries.at(size_t(index)).Opens;
@@ -170,8 +203,18 @@ Form1::Form1(Application& app) : Form(app, std::string(windows::Menu)) {
                      .BackColor = 0x00FFC0C0,
                      .Graphical = true});
 
+    Command6.layout({.Caption = "かだい",
+                     .At = {3240, 6600, 1095, 255},
+                     .Font = Gothic(8.25, Bold),
+                     .BackColor = 0x00FFC0C0,
+                     .Graphical = true,
+                     .Visible = false});
+    workTick.layout({.Interval = 1000, .Enabled = true});
+
     Command1.Click = [this](int Index) { Command1_Click(Index); };
     Command5.Click = [this] { Command5_Click(); };
+    Command6.Click = [this] { Command6_Click(); };
+    workTick.Tick = [this] { workTick_Timer(); };
     Command2.Click = [this] { Command2_Click(); };
     Command3.Click = [this] { Command3_Click(); };
     Command4.Click = [this] { Command4_Click(); };
@@ -197,6 +240,35 @@ void Form1::Command3_Click() {
 
 void Form1::Command5_Click() {
     Show(windows::Review);
+}
+
+void Form1::Form_Load() {
+    workSeen_ = storedSeen_ = -1;
+    workTick_Timer();
+}
+
+void Form1::Command6_Click() {
+    Show(windows::TodayWork);
+}
+
+void Form1::workTick_Timer() {
+    // Only a computer of a class has work; a teacher's sets it from the class view instead.
+    const classroom::ClassSync* sync = app().classSync();
+    const bool pupils = sync && sync->configured() && sync->role() != classroom::ClassRole::Teacher;
+    Command6.setVisible(pupils);
+    if (!pupils) return;
+    // Counted again only when the work, the results or the day have changed.
+    const long long work = sync->state().WorkFetched;
+    const long long stored = app().recorder().committed();
+    const std::string today = forms::localNow("yyyy-MM-dd");
+    if (work == workSeen_ && stored == storedSeen_ && today == daySeen_) return;
+    workSeen_ = work;
+    storedSeen_ = stored;
+    daySeen_ = today;
+    int open = 0;
+    for (const drills::WorkLine& line : drills::currentWork(app().recorder(), today))
+        open += !line.finished();
+    Command6.setCaption(open > 0 ? "かだい " + std::to_string(open) : "かだい");
 }
 
 void Form1::Command4_Click() {

@@ -13,6 +13,7 @@ namespace shell {
 class Form1 final : public forms::Form {
 public:
     explicit Form1(forms::Application& app);
+    void Form_Load() override;
 
     forms::Image Image1{this}; // the sky, behind everything
     forms::Label Label1{this};
@@ -27,6 +28,9 @@ public:
     forms::CommandButton Command3{this};
     forms::CommandButton Command4{this}; // きろく: the learning record
     forms::CommandButton Command5{this}; // ふくしゅう: a few minutes of facts a day
+    // かだい, on a computer of a class: the work its teacher set, with how many are not done.
+    forms::CommandButton Command6{this};
+    forms::Timer workTick{this}; // counts again when new work or a new result has come
     // While the class server has not said whether this is a teacher's computer: waits for its
     // answer (asked on the sync's own thread), the menu answering clicks meanwhile.
     forms::Timer roleWait{this};
@@ -40,12 +44,16 @@ private:
     void Command3_Click();
     void Command4_Click();
     void Command5_Click();
+    void Command6_Click();
+    void workTick_Timer();
     void roleWait_Timer();
     // The teacher's class view on a teacher's computer, any other computer's own record.
     void OpenRecord();
     void Image1_Click();
 
     int roleWaited_ = 0; // milliseconds waited for the role so far
+    long long workSeen_ = -1, storedSeen_ = -1; // what the count was made from
+    std::string daySeen_;
 };
 
 } // namespace shell

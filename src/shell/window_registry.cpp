@@ -8,6 +8,7 @@
 #include "drills/multiplication/figure_drill.h"
 #include "drills/multiplication/times_table.h"
 #include "drills/review/review_window.h"
+#include "drills/review/today_window.h"
 #include "drills/written/addition.h"
 #include "drills/written/elevator.h"
 #include "drills/written/subtraction.h"
@@ -42,6 +43,12 @@ struct ClassWindow {
     }
 };
 
+struct WorkWindow {
+    static std::unique_ptr<forms::Form> fromModule(forms::Application& app) {
+        return forms::formFromModule(app, RecordViewModule, "sansu_make_work_window");
+    }
+};
+
 template <class W> std::unique_ptr<forms::Form> make(forms::Application& app) {
     if constexpr (requires { W::fromModule(app); })
         return W::fromModule(app);
@@ -58,7 +65,7 @@ struct Entry {
     std::string_view Short = {};
 };
 using windows::Facts;
-constexpr std::array<Entry, 16> Registry{{
+constexpr std::array<Entry, 18> Registry{{
     {windows::Splash, make<frmSplash>},
     {windows::Menu, make<Form1>},
     {windows::FigureDrill, make<drills::Form2>, Facts::TimesTable, "ずすう"},
@@ -76,6 +83,8 @@ constexpr std::array<Entry, 16> Registry{{
     {windows::Class, make<ClassWindow>},
     // Its 九九 answers are 九九 facts, its sums and differences one-digit facts.
     {windows::Review, make<drills::frmReview>, Facts::TimesTable, "ふくしゅう"},
+    {windows::TodayWork, make<drills::frmToday>},
+    {windows::Work, make<WorkWindow>},
 }};
 
 const Entry* find(std::string_view name) {
@@ -103,8 +112,8 @@ std::vector<std::string> unregisteredWindows(const forms::Application& app) {
 
 namespace windows {
 
-const std::array<std::string_view, 16> All = [] {
-    std::array<std::string_view, 16> names{};
+const std::array<std::string_view, 18> All = [] {
+    std::array<std::string_view, 18> names{};
     static_assert(std::size(shell::Registry) == names.size());
     for (size_t i = 0; i < names.size(); ++i)
         names[i] = shell::Registry[i].Name;

@@ -28,9 +28,11 @@ inline constexpr std::string_view Guide = "Form12";
 inline constexpr std::string_view Record = "frmRecord"; // the learning record
 inline constexpr std::string_view Class = "frmClass";   // a teacher's view of the class
 inline constexpr std::string_view Review = "frmReview"; // ふくしゅう: facts timed, spaced for the child
+inline constexpr std::string_view TodayWork = "frmToday"; // きょうの かだい: a pupil's set work
+inline constexpr std::string_view Work = "frmWork";       // かだい: the teacher sets the class's work
 
 // Every name, in the registry's order (the menu's order of the drills).
-extern const std::array<std::string_view, 16> All;
+extern const std::array<std::string_view, 18> All;
 
 // What the problems of a window's results are, as facts a child learns.
 enum class Facts {
@@ -49,6 +51,9 @@ std::vector<std::string> holding(Facts atLeast);
 // A drill's short name, as a grown-up's table heads its column ("九九", "たしざん"); empty for
 // a window that is no drill or a name not registered.
 std::string_view shortNameOf(std::string_view name);
+// A drill as the menu names it to a child ("２年の たしざん", "ふくしゅう"); its short name
+// for a drill the menu does not list, empty for a window that is no drill.
+std::string menuNameOf(std::string_view name);
 // A window's place in the registry, or All.size() for a name not in it.
 size_t placeOf(std::string_view name);
 

@@ -14,6 +14,9 @@
 #include "recordview/look.h"
 #include "recordview/record_text.h"
 #include "recordview/record_window.h"
+#include "recordview/work_window.h"
+#include "drills/multiplication/times_table.h"
+#include "drills/review/today_window.h"
 #include "server/pg_cluster.h"
 #include "server/pupil_program.h"
 #include "shell/menu.h"
@@ -762,6 +765,113 @@ namespace {
 
 // The menu's "きろく" in a program started with a CONNINFO: the class for its teacher, the
 // computer's own record for the pupils'.
+// かだい: the teacher sets the class's work from the class view; it reaches a pupil's program
+// and its menu, the pupil's results count toward it (only its drill, exercise and level), it
+// shows with the sync stopped, the teacher sees who has done it, and taken back it is gone.
+TEST_F(ClassView, ATeachersWorkReachesAPupilsMenuIsCountedAndGoesWhenTakenBack) {
+    const auto choose = [](forms::ComboBox& c, const std::string& item) {
+        for (int i = 0; i < c.listCount(); ++i)
+            if (c.itemText(i) == item) return c.select(i);
+        ADD_FAILURE() << "no item " << item;
+    };
+    Owner owner(server->cluster.owner());
+    struct Cleanup {
+        Owner& By;
+        ~Cleanup() {
+            By.exec("DELETE FROM sansu.assignments");
+            By.exec("DELETE FROM sansu.results WHERE name = 'かだいの子'");
+        }
+    } cleanup{owner};
+    app.registerForm<recordview::frmWork>(std::string(windows::Work));
+    app.registerForm<drills::Form3>(std::string(windows::TimesTable));
+    frmClass& w = view();
+    w.workClicked();
+    auto& work = app.get<recordview::frmWork>(std::string(windows::Work));
+    ASSERT_TRUE(work.loaded());
+    work.newButton.click();
+    choose(work.drillChooser, "九九");
+    EXPECT_EQ(work.exerciseChooser.itemText(1), "あなあき九九"); // the sheet's own captions
+    choose(work.levelChooser, "ﾚﾍﾞﾙ１");
+    choose(work.timesChooser, "2かい");
+    work.untilChooser.select(1); // tomorrow
+    work.sendButton.click();
+    EXPECT_EQ(work.statusLabel.caption(), "かだいを だしました");
+    ASSERT_EQ(work.work().size(), 1u);
+    EXPECT_EQ(recordview::WorkText(work.work()[0]).rfind("九九　九九　ﾚﾍﾞﾙ１　2かい", 0), 0u);
+
+    // A pupil's program asks every 300 ms here (every minute in use).
+    QTemporaryDir folder;
+    store::Recorder recorder;
+    auto sync = std::make_unique<classroom::ClassSync>(recorder, server->pupilsA);
+    sync->setWorkEvery(std::chrono::milliseconds(300));
+    forms::Application program{forms::ClockMode::Virtual};
+    recorder.attachTo(program);
+    program.attachClassSync(sync.get());
+    shell::registerWindows(program);
+    recorder.open(folder.path().toStdString());
+    sync->start();
+    program.show(windows::Menu);
+    const auto fetched = [&](long long after) {
+        QElapsedTimer waited;
+        waited.start();
+        while (sync->state().WorkFetched <= after && waited.elapsed() < 10000)
+            QThread::msleep(20);
+        program.advance(1000); // the menu's count
+    };
+    fetched(0);
+    auto& menu = program.get<shell::Form1>(windows::Menu);
+    EXPECT_TRUE(menu.Command6.visible());
+    EXPECT_EQ(menu.Command6.caption(), "かだい 1");
+
+    // The list, and the drill opened from it with its exercise and level chosen.
+    menu.Command6.click();
+    auto& today = program.get<drills::frmToday>(windows::TodayWork);
+    ASSERT_EQ(today.lines().size(), 1u);
+    EXPECT_EQ(today.workList.itemText(0).rfind("九九　九九　ﾚﾍﾞﾙ１　0/2 かい", 0), 0u)
+        << today.workList.itemText(0);
+    today.workList.open(0);
+    program.advance(10);
+    auto& sheet = program.get<drills::Form3>(windows::TimesTable);
+    ASSERT_TRUE(sheet.loaded());
+    EXPECT_TRUE(sheet.Option1.value());
+    EXPECT_TRUE(sheet.Option5.value());
+
+    // Two sheets of it and one of another level: done, on the menu and for the teacher.
+    for (const char* level : {"ﾚﾍﾞﾙ１", "ﾚﾍﾞﾙ２", "ﾚﾍﾞﾙ１"})
+        recorder.add({.Window = "Form3", .Title = "九九", .Exercise = "九九", .Level = level,
+                      .Score = 90, .Name = "かだいの子"});
+    ASSERT_TRUE(sync->flush(std::chrono::seconds(20)));
+    program.advance(1000);
+    EXPECT_EQ(menu.Command6.caption(), "かだい");
+    work.Unload();
+    w.workClicked();
+    ASSERT_EQ(work.work().size(), 1u);
+    EXPECT_NE(recordview::WorkText(work.work()[0]).find("できた 1人"), std::string::npos);
+
+    // Without the server the last work heard of still shows.
+    ASSERT_TRUE(sync->stop(std::chrono::seconds(10)));
+    today.Unload();
+    menu.Command6.click();
+    EXPECT_EQ(today.lines().size(), 1u);
+
+    // Taken back: gone from the pupil's list at the next asking.
+    work.workList.setListIndex(0);
+    work.eraseButton.click();
+    EXPECT_TRUE(work.eraseYes.visible());
+    work.eraseYes.click();
+    EXPECT_TRUE(work.work().empty());
+    sync = std::make_unique<classroom::ClassSync>(recorder, server->pupilsA);
+    sync->setWorkEvery(std::chrono::milliseconds(300));
+    program.attachClassSync(sync.get());
+    sync->start();
+    fetched(0);
+    today.Unload();
+    menu.Command6.click();
+    EXPECT_TRUE(today.lines().empty());
+    EXPECT_EQ(today.noteLabel.caption(), "いまは かだいが ありません");
+    program.end();
+}
+
 TEST_F(ClassView, TheMenuOpensTheClassForItsTeacherAndTheRecordForThePupils) {
     struct Case {
         std::string Who, Conninfo;

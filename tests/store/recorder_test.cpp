@@ -101,7 +101,7 @@ TEST_F(Recording, GradedSheetsBecomeRowsWithEveryField) {
     // On disk: write-ahead logging and the newest schema.
     RawFile raw(file());
     EXPECT_EQ(raw.one("PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(raw.one("PRAGMA user_version"), "8");
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "9");
     EXPECT_EQ(raw.one("SELECT count(*) FROM results"), "3");
 }
 
@@ -158,7 +158,7 @@ TEST_F(Recording, AnOlderFileIsBroughtUpToDateKeepingItsRows) {
     EXPECT_EQ(store().count({}), 2);
     EXPECT_EQ(store().names(), (std::vector<std::string>{"", "じろう"}));
     RawFile raw(file());
-    EXPECT_EQ(raw.one("PRAGMA user_version"), "8");
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "9");
     EXPECT_EQ(raw.one("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE "
                       "'results_by_%'"),
               "4");

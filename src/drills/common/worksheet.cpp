@@ -202,6 +202,33 @@ void Worksheet::HandInResult(Graded g) {
                          .Finished = g.Finished});
 }
 
+void Worksheet::ChooseOptions(const std::string& exercise, const std::string& level) {
+    const auto choose = [](std::initializer_list<OptionButton*> options, const std::string& c) {
+        if (c.empty()) return;
+        for (OptionButton* o : options)
+            if (o->loaded() && o->caption() == c) {
+                o->click();
+                return;
+            }
+    };
+    choose({&Option1, &Option2, &Option3, &Option4}, exercise);
+    choose({&Option5, &Option6, &Option7}, level);
+}
+
+std::vector<std::string> Worksheet::ExerciseCaptions() const {
+    std::vector<std::string> out;
+    for (const OptionButton* o : {&Option1, &Option2, &Option3, &Option4})
+        if (!o->caption().empty()) out.push_back(o->caption());
+    return out;
+}
+
+std::vector<std::string> Worksheet::LevelCaptions() const {
+    std::vector<std::string> out;
+    for (const OptionButton* o : {&Option5, &Option6, &Option7})
+        if (!o->caption().empty()) out.push_back(o->caption());
+    return out;
+}
+
 void Worksheet::FocusFirstAnswer() {
     if (TextBox* box = availableAnswer(0, Direction::Forwards, nullptr)) box->setFocus();
 }

@@ -39,6 +39,14 @@ public:
     forms::OptionButton Option6{this};
     forms::OptionButton Option7{this};
 
+    // The exercise and level options whose captions these are (Option1..Option4 and
+    // Option5..Option7), selected as a child would click them; an empty caption chooses nothing.
+    // The sheet must be loaded. A caption it has none of is left as it is.
+    void ChooseOptions(const std::string& exercise, const std::string& level);
+    // The captions of its exercise and its level options, as the layout gives them.
+    std::vector<std::string> ExerciseCaptions() const;
+    std::vector<std::string> LevelCaptions() const;
+
     // The colours the worksheets share.
     static constexpr forms::Color SheetGreen = 0x00C0FFC0;
     static constexpr forms::Color ScorePink = 0x008080FF;

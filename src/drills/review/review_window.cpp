@@ -170,6 +170,13 @@ void frmReview::Form_Load() {
     stampLabel.setVisible(false);
 }
 
+void frmReview::ChooseSet(const std::string& set) {
+    if (session_) return;
+    if (set == SetNames[0]) timesOption.setValue(true);
+    if (set == SetNames[1]) sumsOption.setValue(true);
+    if (set == SetNames[2]) differencesOption.setValue(true);
+}
+
 review::Set frmReview::chosenSet() const {
     return sumsOption.value()          ? review::Set::Sums
            : differencesOption.value() ? review::Set::Differences

@@ -72,6 +72,10 @@ public:
     void answerTimedOut();
     void rightShown();
 
+    // The set as a teacher's かだい names it ("九九", "たしざん", "ひきざん"), chosen before a
+    // session.
+    void ChooseSet(const std::string& set);
+
     bool inSession() const { return session_.has_value(); }
     const learning::review::Session* session() const { return session_ ? &*session_ : nullptr; }
     learning::review::Set chosenSet() const;

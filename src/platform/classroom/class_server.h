@@ -14,6 +14,7 @@
 // Neither stores, prints nor logs the CONNINFO: it may hold a password.
 #pragma once
 
+#include "learning/assignments.h"
 #include "learning/class_board.h"
 #include "learning/results.h"
 #include "platform/store/store.h"
@@ -47,6 +48,10 @@ public:
     // Stores a batch in one transaction; results (and their problems) the server has already
     // are left as they are. False with the reason; the connection is then closed.
     virtual bool send(const std::vector<Outgoing>& batch, std::string* why) = 0;
+    // The class's current work for this computer's account (at most a hundred); false with
+    // the reason.
+    virtual bool assignments(const std::string& account, std::vector<learning::Assignment>* out,
+                             std::string* why) = 0;
     virtual void disconnect() = 0;
 };
 
@@ -66,6 +71,16 @@ public:
     // been missed meanwhile.
     enum class Ping { Answered, Reconnected, Away };
     virtual Ping ping() = 0;
+
+    // かだい: the class's assignments, the newest last day first, with each pupil's progress
+    // counted from the results; setting one for the class (no accounts) or some of its pupils
+    // (its id back, 0 when it failed); taking one back.
+    virtual std::vector<learning::ClassWork> work() { return {}; }
+    virtual long long setWork(const learning::Assignment& /*a*/,
+                              const std::vector<std::string>& /*accounts*/, std::string* /*why*/) {
+        return 0;
+    }
+    virtual bool takeBackWork(long long /*id*/, std::string* /*why*/) { return false; }
 };
 
 using MakeClassLink = ClassLink* (*)(const std::string& conninfo);

@@ -53,6 +53,7 @@ struct ClassSync::Impl {
     bool ended = false; // the thread has ended (or never will start)
     SyncState state;
     long long looks = 0; // how often the backlog has been read
+    std::chrono::milliseconds workEvery = WorkEvery;
 
     Impl(store::Recorder& r, std::string c) : record(r), conninfo(std::move(c)) {}
     void loop(); // on the sync thread
@@ -84,6 +85,11 @@ void ClassSync::start() {
     std::lock_guard lock(impl_->mutex);
     if (conninfo_.empty() || impl_->thread.joinable() || !impl_->record.recording()) return;
     impl_->thread = std::thread([impl = impl_.get()] { impl->loop(); });
+}
+
+void ClassSync::setWorkEvery(std::chrono::milliseconds every) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->workEvery = every;
 }
 
 ClassRole ClassSync::role() const {
@@ -149,6 +155,8 @@ void ClassSync::Impl::loop() {
         if (!file || !link) state.Problem = "クラスのサーバーに つかう しくみが よみこめません";
     }
     std::chrono::milliseconds pause{0};
+    // The class's work is asked for at once, then every so often, whatever else happens.
+    auto nextWork = std::chrono::steady_clock::now();
     bool idle = false;    // nothing to send: wait for the next stored result
     bool reached = false; // the server has answered once
     // Sent this run though their marks could not be written (a read-only folder, a full
@@ -160,9 +168,11 @@ void ClassSync::Impl::loop() {
             std::unique_lock lock(mutex);
             settled.notify_all();
             if (idle)
-                wake.wait(lock, [&] { return stopping || news; });
+                wake.wait_until(lock, nextWork, [&] { return stopping || news; });
             else if (pause.count() > 0)
-                wake.wait_for(lock, pause, [&] { return stopping || roleAsked; });
+                wake.wait_until(lock,
+                                std::min(nextWork, std::chrono::steady_clock::now() + pause),
+                                [&] { return stopping || roleAsked; });
             if (stopping) break;
             news = roleAsked = false;
         }
@@ -175,6 +185,24 @@ void ClassSync::Impl::loop() {
                 state.Looked = true;
                 state.Unsent = left.Count;
                 state.Oldest = left.Oldest;
+            }
+        }
+        // The class's work, kept in the record so that the menu shows it without the server.
+        // Asked for on the connection the results use, held no longer than they hold it.
+        if (std::chrono::steady_clock::now() >= nextWork) {
+            std::chrono::milliseconds every;
+            {
+                std::lock_guard lock(mutex);
+                every = workEvery;
+            }
+            nextWork = std::chrono::steady_clock::now() + every;
+            std::string why;
+            std::vector<learning::Assignment> work;
+            if (link->connect(&why) && link->role() == ClassRole::Pupils &&
+                link->assignments(store::accountName(), &work, &why) &&
+                file->keepAssignments(work)) {
+                std::lock_guard lock(mutex);
+                ++state.WorkFetched;
             }
         }
         // With nothing to send (or a file that cannot be read), the server is still reached

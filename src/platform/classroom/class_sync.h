@@ -32,6 +32,7 @@ struct SyncState {
     bool Looked = false;   // the backlog has been read at least once
     long long Unsent = 0;  // results the server does not have yet, after the last look
     std::string Oldest;    // when the oldest of them was graded (local time)
+    long long WorkFetched = 0; // how often the class's work has been fetched and kept
 };
 
 // Whether a CONNINFO carries a password (a password= pair, or one in a URI's user part): the
@@ -50,6 +51,10 @@ public:
     // Starts the thread once the record has been opened; nothing of the class server is
     // loaded or connected before the record's own file is opened.
     void start();
+    // How often a pupils' computer asks for the class's work (かだい), from the start on:
+    // every minute unless set before start.
+    static constexpr std::chrono::milliseconds WorkEvery{60000};
+    void setWorkEvery(std::chrono::milliseconds every);
     bool configured() const { return !conninfo_.empty(); }
     const std::string& conninfo() const { return conninfo_; }
 

@@ -327,6 +327,10 @@ std::vector<FactMemory> Recorder::memories(const std::string& name) {
 std::vector<Try> Recorder::timed(const Filter& f, Period p) {
     return read<std::vector<Try>>(*impl_, {}, [&](Store& s) { return s.timed(f, p); });
 }
+std::vector<learning::Assignment> Recorder::assignments() {
+    return read<std::vector<learning::Assignment>>(*impl_, {},
+                                                   [&](Store& s) { return s.assignments(); });
+}
 long long Recorder::erase(const Filter& f) {
     return read<long long>(*impl_, -1, [&](Store& s) { return s.erase(f); });
 }

@@ -108,6 +108,7 @@ public:
     std::vector<Try> problems(const Filter& f) override;
     std::vector<FactMemory> memories(const std::string& name) override;
     std::vector<Try> timed(const Filter& f, Period p) override;
+    std::vector<learning::Assignment> assignments() override;
 
     struct Impl;
 

@@ -70,6 +70,9 @@ public:
         std::string Oldest; // local time; empty when nothing is left
     };
     virtual Backlog backlog(const Uids& skip) = 0;
+    // On the sync thread: the class's work as the server gave it now, in place of what was
+    // kept before.
+    virtual bool keepAssignments(const std::vector<learning::Assignment>& work) = 0;
     virtual void endSync() = 0; // the sync thread ends
 };
 

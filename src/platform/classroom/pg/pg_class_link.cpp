@@ -169,6 +169,35 @@ public:
         return false;
     }
 
+    bool assignments(const std::string& account, std::vector<learning::Assignment>* out,
+                     std::string* why) override {
+        if (!db_.isOpen() && !connect(why)) return false;
+        if (role_ != ClassRole::Pupils) {
+            *why = "クラスのサーバーに かだいを きく けんりが ありません";
+            return false;
+        }
+        QSqlQuery query(db_);
+        PgDeadline::Scope bound(deadline_, pgHandle(db_), StatementBound);
+        query.prepare("SELECT id, drill, exercise, level, times, to_char(first_day, 'YYYY-MM-DD'), "
+                      "to_char(last_day, 'YYYY-MM-DD') FROM sansu.my_assignments(?)");
+        query.addBindValue(q(clipped(account)));
+        if (!query.exec()) {
+            *why = pgReason(query.lastError(), bound.expired());
+            disconnect();
+            return false;
+        }
+        out->clear();
+        while (query.next())
+            out->push_back({.Id = query.value(0).toLongLong(),
+                            .Window = query.value(1).toString().toStdString(),
+                            .Exercise = query.value(2).toString().toStdString(),
+                            .Level = query.value(3).toString().toStdString(),
+                            .Times = query.value(4).toInt(),
+                            .FirstDay = query.value(5).toString().toStdString(),
+                            .LastDay = query.value(6).toString().toStdString()});
+        return true;
+    }
+
     void disconnect() override {
         if (db_.isOpen()) db_.close();
     }

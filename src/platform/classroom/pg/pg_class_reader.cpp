@@ -126,6 +126,10 @@ public:
                            const std::vector<std::string>& windows, int limit) override;
     std::vector<Try> problems(const Filter& f) override;
     std::vector<Try> timed(const Filter& f, Period p) override;
+    std::vector<learning::ClassWork> work() override;
+    long long setWork(const learning::Assignment& a, const std::vector<std::string>& accounts,
+                      std::string* why) override;
+    bool takeBackWork(long long id, std::string* why) override;
     long long erase(const Filter&) override { return -1; } // the teacher reads only
 
 private:
@@ -510,6 +514,95 @@ std::vector<Try> PgClassReader::problems(const Filter& f) {
     while (query.next())
         out.push_back(tryOf(query));
     return out;
+}
+
+// ---- かだい
+
+std::vector<learning::ClassWork> PgClassReader::work() {
+    std::vector<learning::ClassWork> out;
+    if (!ready()) return out;
+    const QString klass = QString::number(classId_);
+    QSqlQuery query(db());
+    if (!run(query, "SELECT id, drill, exercise, level, times, to_char(first_day, 'YYYY-MM-DD'), "
+                    "to_char(last_day, 'YYYY-MM-DD'), array_to_string(accounts, E'\\n') "
+                    "FROM sansu.assignments WHERE class_id = " +
+                        klass + " ORDER BY last_day DESC, id DESC LIMIT 200"))
+        return out;
+    std::map<long long, size_t> at;
+    while (query.next()) {
+        learning::ClassWork w;
+        w.Of = {.Id = query.value(0).toLongLong(),
+                .Window = s(query.value(1).toString()),
+                .Exercise = s(query.value(2).toString()),
+                .Level = s(query.value(3).toString()),
+                .Times = query.value(4).toInt(),
+                .FirstDay = s(query.value(5).toString()),
+                .LastDay = s(query.value(6).toString())};
+        for (const QString& a : query.value(7).toString().split('\n', Qt::SkipEmptyParts))
+            w.Accounts.push_back(s(a));
+        at[w.Of.Id] = out.size();
+        out.push_back(std::move(w));
+    }
+    if (out.empty()) return out;
+    // Each pupil's results that count, through the index of a pupil's drill by time: a result
+    // of the drill, exercise and level (ふくしゅう: of its set, by its minutes) within the days.
+    QSqlQuery done(db());
+    if (!run(done,
+             "SELECT a.id, r.account, CASE WHEN a.drill = 'frmReview' THEN sum(r.seconds) / 60 "
+             "ELSE count(*) END, max(r.score * 100 / greatest(r.full_score, 1)) "
+             "FROM sansu.assignments a JOIN sansu.results r ON r.class_id = a.class_id "
+             "AND r.drill = a.drill AND r.exercise = a.exercise "
+             "AND (a.drill = 'frmReview' OR r.level = a.level) "
+             "AND r.at >= a.first_day AND r.at < a.last_day + 1 "
+             "WHERE a.class_id = " +
+                 klass + " GROUP BY a.id, r.account ORDER BY a.id, r.account"))
+        return out;
+    while (done.next()) {
+        const auto it = at.find(done.value(0).toLongLong());
+        if (it == at.end()) continue;
+        out[it->second].Pupils.push_back(
+            {s(done.value(1).toString()),
+             {.Done = done.value(2).toInt(), .BestPercent = done.value(3).toInt()}});
+    }
+    return out;
+}
+
+long long PgClassReader::setWork(const learning::Assignment& a,
+                                 const std::vector<std::string>& accounts, std::string* why) {
+    if (!ready()) {
+        *why = status_;
+        return 0;
+    }
+    QStringList list;
+    for (const std::string& account : accounts)
+        list << q(account);
+    QSqlQuery query(db());
+    if (!run(query,
+             "INSERT INTO sansu.assignments (class_id, drill, exercise, level, times, first_day, "
+             "last_day, accounts) VALUES (" +
+                 QString::number(classId_) +
+                 ", ?, coalesce(?, ''), coalesce(?, ''), ?, ?::date, ?::date, "
+                 "coalesce(string_to_array(nullif(?, ''), E'\\n'), '{}')) RETURNING id",
+             {q(a.Window), q(a.Exercise), q(a.Level), a.Times, q(a.FirstDay), q(a.LastDay),
+              list.join('\n')}) ||
+        !query.next()) {
+        *why = "かだいを だせませんでした";
+        return 0;
+    }
+    return query.value(0).toLongLong();
+}
+
+bool PgClassReader::takeBackWork(long long id, std::string* why) {
+    if (!ready()) {
+        *why = status_;
+        return false;
+    }
+    QSqlQuery query(db());
+    if (!run(query, "DELETE FROM sansu.assignments WHERE id = ?", {qlonglong(id)})) {
+        *why = "かだいを けせませんでした";
+        return false;
+    }
+    return true;
 }
 
 // ---- The class view's table

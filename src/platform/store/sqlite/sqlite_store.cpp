@@ -35,7 +35,7 @@ using sql::TimeFormat;
 using sql::tryOf;
 
 // The newest layout of the file this program knows; older files are brought up to it.
-constexpr int SchemaVersion = 8;
+constexpr int SchemaVersion = 9;
 
 // SQLite's own error codes, as the driver reports them.
 bool isCorrupt(const QSqlError& e) {
@@ -211,6 +211,8 @@ public:
     std::vector<Try> problems(const Filter& f) override;
     std::vector<FactMemory> memories(const std::string& name) override;
     std::vector<Try> timed(const Filter& f, Period p) override;
+    std::vector<learning::Assignment> assignments() override;
+    bool keepAssignments(const std::vector<learning::Assignment>& work) override;
     long long erase(const Filter& f) override;
     bool putTogether(const std::string& name, const std::string& child) override;
     bool putApart(const std::string& child) override;
@@ -436,6 +438,17 @@ bool SqliteStore::migrate() {
           " last_rating INTEGER NOT NULL,"
           " PRIMARY KEY (name, key)) WITHOUT ROWID"},
          [this] { return rebuildMemory(writer_); }},
+        // The work the class's teacher set, as the class server last gave it, so the menu shows
+        // it without the server.
+        {9,
+         {"CREATE TABLE IF NOT EXISTS assignments ("
+          " id INTEGER PRIMARY KEY,"
+          " window TEXT NOT NULL,"
+          " exercise TEXT NOT NULL,"
+          " level TEXT NOT NULL,"
+          " times INTEGER NOT NULL,"
+          " first_day TEXT NOT NULL,"
+          " last_day TEXT NOT NULL)"}},
     };
     QSqlQuery query(writer_);
     const auto version = [&]() -> int {
@@ -1027,6 +1040,50 @@ std::vector<Outgoing> SqliteStore::unsent(int limit, const Uids& skip) {
                                        .Mark = Verdict(std::clamp(query.value(4).toInt(), 0, 2)),
                                        .Ms = query.value(5).isNull() ? -1 : query.value(5).toInt()});
     }
+    return out;
+}
+
+bool SqliteStore::keepAssignments(const std::vector<learning::Assignment>& work) {
+    QSqlDatabase db = connection(syncConnection_, syncGeneration_);
+    if (!db.isOpen()) return false;
+    QSqlQuery query(db);
+    bool ok = query.exec("BEGIN IMMEDIATE") && query.exec("DELETE FROM assignments");
+    ok = ok && query.prepare("INSERT INTO assignments (id, window, exercise, level, times, "
+                             "first_day, last_day) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    for (const learning::Assignment& a : work) {
+        if (!ok) break;
+        query.addBindValue(qlonglong(a.Id));
+        query.addBindValue(q(a.Window));
+        query.addBindValue(q(a.Exercise));
+        query.addBindValue(q(a.Level));
+        query.addBindValue(a.Times);
+        query.addBindValue(q(a.FirstDay));
+        query.addBindValue(q(a.LastDay));
+        ok = query.exec();
+    }
+    QSqlQuery end(db);
+    if (ok && end.exec("COMMIT")) return true;
+    end.exec("ROLLBACK");
+    return false;
+}
+
+std::vector<learning::Assignment> SqliteStore::assignments() {
+    std::vector<learning::Assignment> out;
+    QSqlDatabase db = reader();
+    if (!db.isOpen()) return out;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!run(query, "SELECT id, window, exercise, level, times, first_day, last_day FROM "
+                    "assignments ORDER BY last_day, id"))
+        return out;
+    while (query.next())
+        out.push_back({.Id = query.value(0).toLongLong(),
+                       .Window = s(query.value(1).toString()),
+                       .Exercise = s(query.value(2).toString()),
+                       .Level = s(query.value(3).toString()),
+                       .Times = query.value(4).toInt(),
+                       .FirstDay = s(query.value(5).toString()),
+                       .LastDay = s(query.value(6).toString())});
     return out;
 }
 

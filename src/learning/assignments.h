@@ -1,0 +1,38 @@
+// かだい: work a teacher sets, as a pupil's computer keeps it and as both sides count it. A drill
+// (its window), the exercise and level as the sheet names them, how many sheets (ふくしゅう: how
+// many minutes) from a first day to a last. Whether it is done is never stored: it is counted
+// from the results, each result of the drill, exercise and level graded within its days once
+// (ふくしゅう's results of its set by their minutes). Plain C++.
+#pragma once
+
+#include "learning/results.h"
+
+#include <string>
+#include <vector>
+
+namespace learning {
+
+// Assignment itself is in results.h, where a record keeps it.
+
+// Whether a result counts toward the assignment: its drill, exercise and level (ふくしゅう: its
+// set, whatever its settings), graded within the assignment's days.
+bool countsToward(const Assignment& a, const Entry& e);
+// How much of it is done: the results that count, each once (ふくしゅう: their whole minutes).
+int doneOf(const Assignment& a, const std::vector<Entry>& results);
+// Whether it is current on a day ("yyyy-MM-dd").
+bool currentOn(const Assignment& a, const std::string& day);
+// The day n days after a day ("yyyy-MM-dd"; n may be negative).
+std::string dayAfter(const std::string& day, int n);
+
+// A class's assignment as its teacher sees it: for whom, and how far each pupil has got.
+struct ClassWork {
+    Assignment Of;
+    std::vector<std::string> Accounts; // empty: the whole class
+    struct Progress {
+        int Done = 0;
+        int BestPercent = 0; // the best score of the results that count, in percent
+    };
+    std::vector<std::pair<std::string, Progress>> Pupils; // by account, those who began
+};
+
+} // namespace learning

@@ -1,0 +1,269 @@
+#include "recordview/work_window.h"
+
+#include "drills/common/worksheet.h"
+#include "platform/forms/application.h"
+#include "platform/forms/plain_text.h"
+#include "recordview/look.h"
+#include "windows/windows.h"
+
+#include <algorithm>
+
+namespace recordview {
+
+using namespace forms;
+
+namespace {
+
+constexpr const char* Sets[] = {"九九", "たしざん", "ひきざん"};
+constexpr int Minutes[] = {5, 10, 15, 20, 30};
+constexpr const char* WholeClass = "クラス ぜんいん";
+constexpr const char* NoChoice = "（なし）";
+
+ButtonProps button(std::string caption, Box at, bool visible = true) {
+    return {.Caption = std::move(caption),
+            .At = at,
+            .Font = Gothic(9, Bold),
+            .BackColor = ButtonBlue,
+            .Graphical = true,
+            .Visible = visible};
+}
+
+LabelProps caption(std::string text, Box at) {
+    return {.Caption = std::move(text), .At = at, .Font = Gothic(9, Bold), .BackColor = Paper};
+}
+
+std::string shortDay(const std::string& day) {
+    if (day.size() < 10) return day;
+    return std::to_string(std::stoi(day.substr(5, 2))) + "/" +
+           std::to_string(std::stoi(day.substr(8, 2)));
+}
+
+bool isReview(const std::string& window) {
+    return window == windows::Review;
+}
+
+} // namespace
+
+std::string WorkText(const learning::ClassWork& w) {
+    const learning::Assignment& a = w.Of;
+    std::string text = windows::menuNameOf(a.Window);
+    for (const std::string& part : {a.Exercise, a.Level})
+        if (!part.empty()) text += "　" + part;
+    text += "　" + std::to_string(a.Times) + (isReview(a.Window) ? "ふん" : "かい") + "　" +
+            shortDay(a.FirstDay) + "〜" + shortDay(a.LastDay) + "　";
+    if (w.Accounts.empty()) {
+        text += "みんな";
+    } else {
+        for (size_t i = 0; i < w.Accounts.size(); ++i)
+            text += (i ? "・" : "") + w.Accounts[i];
+    }
+    const int done = int(std::count_if(w.Pupils.begin(), w.Pupils.end(), [&](const auto& p) {
+        return p.second.Done >= a.Times;
+    }));
+    return text + "　できた " + std::to_string(done) + "人";
+}
+
+frmWork::frmWork(Application& app) : Form(app, std::string(windows::Work)) {
+    window({.Caption = "かだい", .ClientWidth = 9600, .ClientHeight = 7200, .BackColor = Paper});
+    titleLabel.layout({.Caption = "かだい",
+                       .At = {240, 120, 3000, 435},
+                       .Font = Gothic(16, Bold),
+                       .BackColor = Paper,
+                       .ForeColor = TitleGreen});
+    workList.layout({.At = {240, 660, 9120, 2280}, .Font = Gothic(9), .Name = "かだい"});
+    newButton.layout(button("あたらしい かだい", {240, 3060, 2040, 375}));
+    eraseButton.layout(button("けす", {2400, 3060, 1095, 375}));
+    eraseYes.layout(button("はい", {3600, 3060, 855, 375}, false));
+    eraseNo.layout(button("いいえ", {4560, 3060, 855, 375}, false));
+
+    const int left = 240, chooser = 1680, top = 3660, step = 480;
+    drillCaption.layout(caption("ドリル", {left, top + 60, 1400, 300}));
+    drillChooser.layout({.At = {chooser, top, 3000, 375}, .Font = Gothic(9)});
+    exerciseCaption.layout(caption("れんしゅう", {left, top + step + 60, 1400, 300}));
+    exerciseChooser.layout({.At = {chooser, top + step, 3000, 375}, .Font = Gothic(9)});
+    levelCaption.layout(caption("レベル", {left, top + 2 * step + 60, 1400, 300}));
+    levelChooser.layout({.At = {chooser, top + 2 * step, 3000, 375}, .Font = Gothic(9)});
+    timesCaption.layout(caption("なんかい", {4920, top + 60, 1200, 300}));
+    timesChooser.layout({.At = {6240, top, 1800, 375}, .Font = Gothic(9)});
+    untilCaption.layout(caption("いつまで", {4920, top + step + 60, 1200, 300}));
+    untilChooser.layout({.At = {6240, top + step, 1800, 375}, .Font = Gothic(9)});
+    whoCaption.layout(caption("だれに", {4920, top + 2 * step + 60, 1200, 300}));
+    whoChooser.layout({.At = {6240, top + 2 * step, 3120, 375}, .Font = Gothic(9)});
+    sendButton.layout(button("だす", {left, top + 3 * step + 60, 1095, 375}));
+    statusLabel.layout({.At = {240, 6120, 9120, 300},
+                        .Font = Gothic(9),
+                        .BackColor = Paper,
+                        .ForeColor = StatusRed});
+    closeButton.layout(button("とじる", {8265, 6600, 1095, 375}));
+
+    newButton.Click = [this] { newClicked(); };
+    eraseButton.Click = [this] { eraseClicked(); };
+    eraseYes.Click = [this] { eraseConfirmed(); };
+    eraseNo.Click = [this] { eraseCancelled(); };
+    drillChooser.Click = [this] { drillChosen(); };
+    sendButton.Click = [this] { sendClicked(); };
+    closeButton.Click = [this] { closeClicked(); };
+}
+
+void frmWork::Form_Load() {
+    today_ = forms::localNow("yyyy-MM-dd");
+    statusLabel.setCaption("");
+    drills_.clear();
+    drillChooser.clear();
+    for (std::string_view w : windows::All) {
+        if (windows::shortNameOf(w).empty()) continue;
+        drills_.emplace_back(w);
+        drillChooser.addItem(windows::menuNameOf(w));
+    }
+    drillChooser.setListIndex(0);
+    untilChooser.clear();
+    for (int n = 0; n <= DaysAhead; ++n)
+        untilChooser.addItem(shortDay(learning::dayAfter(today_, n)) + (n == 0 ? "（きょう）" : ""));
+    untilChooser.setListIndex(0);
+    whoChooser.clear();
+    whoChooser.addItem(WholeClass);
+    accounts_.clear();
+    for (const auto& [account, shown] : pupils_) {
+        accounts_.push_back(account);
+        whoChooser.addItem(shown);
+    }
+    whoChooser.setListIndex(0);
+    drillChosen();
+    AskToErase(false);
+    ShowNew(false);
+    ShowWork();
+}
+
+void frmWork::ShowWork() {
+    work_ = reader_ ? reader_->work() : std::vector<learning::ClassWork>{};
+    workList.clear();
+    for (const learning::ClassWork& w : work_)
+        workList.addItem(WorkText(w));
+    if (work_.empty()) workList.addItem("まだ かだいは ありません");
+    eraseButton.setEnabled(!work_.empty());
+}
+
+void frmWork::ShowNew(bool on) {
+    for (Control* c : std::initializer_list<Control*>{
+             &drillCaption, &drillChooser, &exerciseCaption, &exerciseChooser, &levelCaption,
+             &levelChooser, &timesCaption, &timesChooser, &untilCaption, &untilChooser,
+             &whoCaption, &whoChooser, &sendButton})
+        c->setVisible(on);
+    if (on) {
+        // ふくしゅう has sets and minutes, no levels.
+        const bool review = isReview(chosen().Window);
+        levelCaption.setVisible(!review);
+        levelChooser.setVisible(!review);
+    }
+}
+
+void frmWork::newClicked() {
+    AskToErase(false);
+    ShowNew(true);
+}
+
+void frmWork::drillChosen() {
+    const int i = drillChooser.listIndex();
+    const std::string window = i >= 0 && size_t(i) < drills_.size() ? drills_[size_t(i)] : "";
+    exerciseChooser.clear();
+    levelChooser.clear();
+    timesChooser.clear();
+    if (isReview(window)) {
+        for (const char* set : Sets)
+            exerciseChooser.addItem(set);
+        levelChooser.addItem(NoChoice);
+        for (int m : Minutes)
+            timesChooser.addItem(std::to_string(m) + "ふん");
+    } else {
+        // The sheet's own option captions, read from its layout.
+        const auto* sheet = dynamic_cast<const drills::Worksheet*>(app().form(window));
+        const std::vector<std::string> exercises =
+            sheet ? sheet->ExerciseCaptions() : std::vector<std::string>{};
+        const std::vector<std::string> levels =
+            sheet ? sheet->LevelCaptions() : std::vector<std::string>{};
+        if (exercises.empty()) exerciseChooser.addItem(NoChoice);
+        for (const std::string& e : exercises)
+            exerciseChooser.addItem(e);
+        if (levels.empty()) levelChooser.addItem(NoChoice);
+        for (const std::string& l : levels)
+            levelChooser.addItem(l);
+        for (int n = 1; n <= 5; ++n)
+            timesChooser.addItem(std::to_string(n) + "かい");
+    }
+    exerciseChooser.setListIndex(0);
+    levelChooser.setListIndex(0);
+    timesChooser.setListIndex(0);
+    levelCaption.setVisible(drillChooser.visible() && !isReview(window));
+    levelChooser.setVisible(drillChooser.visible() && !isReview(window));
+}
+
+learning::Assignment frmWork::chosen() const {
+    const int i = drillChooser.listIndex();
+    learning::Assignment a;
+    a.Window = i >= 0 && size_t(i) < drills_.size() ? drills_[size_t(i)] : "";
+    const auto text = [](const ComboBox& c) {
+        const std::string t = c.text();
+        return t == NoChoice ? std::string() : t;
+    };
+    a.Exercise = text(exerciseChooser);
+    a.Level = isReview(a.Window) ? std::string() : text(levelChooser);
+    const int times = std::max(0, timesChooser.listIndex());
+    a.Times = isReview(a.Window) ? Minutes[std::min(times, int(std::size(Minutes)) - 1)] : times + 1;
+    a.FirstDay = today_;
+    a.LastDay = learning::dayAfter(today_, std::max(0, untilChooser.listIndex()));
+    return a;
+}
+
+void frmWork::sendClicked() {
+    if (!reader_) return;
+    const learning::Assignment a = chosen();
+    const int who = whoChooser.listIndex();
+    std::vector<std::string> accounts;
+    if (who > 0 && size_t(who) <= accounts_.size()) accounts.push_back(accounts_[size_t(who - 1)]);
+    std::string why;
+    const long long id = reader_->setWork(a, accounts, &why);
+    if (id == 0) {
+        statusLabel.setCaption(why);
+        return;
+    }
+    ShowNew(false);
+    ShowWork();
+    statusLabel.setCaption("かだいを だしました");
+}
+
+void frmWork::AskToErase(bool asking) {
+    eraseYes.setVisible(asking);
+    eraseNo.setVisible(asking);
+}
+
+void frmWork::eraseClicked() {
+    const int i = workList.listIndex();
+    if (i < 0 || size_t(i) >= work_.size()) {
+        statusLabel.setCaption("けす かだいを えらんでください");
+        return;
+    }
+    AskToErase(true);
+    statusLabel.setCaption("「" + WorkText(work_[size_t(i)]) + "」を けしますか？");
+}
+
+void frmWork::eraseConfirmed() {
+    AskToErase(false);
+    const int i = workList.listIndex();
+    if (!reader_ || i < 0 || size_t(i) >= work_.size()) return;
+    std::string why;
+    const bool gone = reader_->takeBackWork(work_[size_t(i)].Of.Id, &why);
+    ShowWork();
+    statusLabel.setCaption(gone ? "かだいを けしました" : why);
+}
+
+void frmWork::eraseCancelled() {
+    AskToErase(false);
+    statusLabel.setCaption("");
+}
+
+void frmWork::closeClicked() {
+    Show(windows::Class);
+    Unload();
+}
+
+} // namespace recordview
