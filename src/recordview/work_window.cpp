@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* Sets[] = {"九九", "たしざん", "ひきざん"};
 constexpr int Minutes[] = {5, 10, 15, 20, 30};
-constexpr const char* WholeClass = "クラス ぜんいん";
+constexpr const char* WholeClass = "クラス全員";
 constexpr const char* NoChoice = "（なし）";
 
 ButtonProps button(std::string caption, Box at, bool visible = true) {
@@ -49,10 +49,10 @@ std::string WorkText(const learning::ClassWork& w) {
     std::string text = windows::menuNameOf(a.Window);
     for (const std::string& part : {a.Exercise, a.Level})
         if (!part.empty()) text += "　" + part;
-    text += "　" + std::to_string(a.Times) + (isReview(a.Window) ? "ふん" : "かい") + "　" +
+    text += "　" + std::to_string(a.Times) + (isReview(a.Window) ? "分" : "回") + "　" +
             shortDay(a.FirstDay) + "〜" + shortDay(a.LastDay) + "　";
     if (w.Accounts.empty()) {
-        text += "みんな";
+        text += WholeClass;
     } else {
         for (size_t i = 0; i < w.Accounts.size(); ++i)
             text += (i ? "・" : "") + w.Accounts[i];
@@ -60,7 +60,7 @@ std::string WorkText(const learning::ClassWork& w) {
     const int done = int(std::count_if(w.Pupils.begin(), w.Pupils.end(), [&](const auto& p) {
         return p.second.Done >= a.Times;
     }));
-    return text + "　できた " + std::to_string(done) + "人";
+    return text + "　できた子 " + std::to_string(done) + "人";
 }
 
 frmWork::frmWork(Application& app) : Form(app, std::string(windows::Work)) {
@@ -79,15 +79,15 @@ frmWork::frmWork(Application& app) : Form(app, std::string(windows::Work)) {
     const int left = 240, chooser = 1680, top = 3660, step = 480;
     drillCaption.layout(caption("ドリル", {left, top + 60, 1400, 300}));
     drillChooser.layout({.At = {chooser, top, 3000, 375}, .Font = Gothic(9)});
-    exerciseCaption.layout(caption("れんしゅう", {left, top + step + 60, 1400, 300}));
+    exerciseCaption.layout(caption("種類", {left, top + step + 60, 1400, 300}));
     exerciseChooser.layout({.At = {chooser, top + step, 3000, 375}, .Font = Gothic(9)});
     levelCaption.layout(caption("レベル", {left, top + 2 * step + 60, 1400, 300}));
     levelChooser.layout({.At = {chooser, top + 2 * step, 3000, 375}, .Font = Gothic(9)});
-    timesCaption.layout(caption("なんかい", {4920, top + 60, 1200, 300}));
+    timesCaption.layout(caption("回数", {4920, top + 60, 1200, 300}));
     timesChooser.layout({.At = {6240, top, 1800, 375}, .Font = Gothic(9)});
-    untilCaption.layout(caption("いつまで", {4920, top + step + 60, 1200, 300}));
+    untilCaption.layout(caption("期限", {4920, top + step + 60, 1200, 300}));
     untilChooser.layout({.At = {6240, top + step, 1800, 375}, .Font = Gothic(9)});
-    whoCaption.layout(caption("だれに", {4920, top + 2 * step + 60, 1200, 300}));
+    whoCaption.layout(caption("対象", {4920, top + 2 * step + 60, 1200, 300}));
     whoChooser.layout({.At = {6240, top + 2 * step, 3120, 375}, .Font = Gothic(9)});
     sendButton.layout(button("だす", {left, top + 3 * step + 60, 1095, 375}));
     statusLabel.layout({.At = {240, 6120, 9120, 300},
@@ -118,7 +118,7 @@ void frmWork::Form_Load() {
     drillChooser.setListIndex(0);
     untilChooser.clear();
     for (int n = 0; n <= DaysAhead; ++n)
-        untilChooser.addItem(shortDay(learning::dayAfter(today_, n)) + (n == 0 ? "（きょう）" : ""));
+        untilChooser.addItem(shortDay(learning::dayAfter(today_, n)) + (n == 0 ? "（今日）" : ""));
     untilChooser.setListIndex(0);
     whoChooser.clear();
     whoChooser.addItem(WholeClass);
@@ -139,7 +139,7 @@ void frmWork::ShowWork() {
     workList.clear();
     for (const learning::ClassWork& w : work_)
         workList.addItem(WorkText(w));
-    if (work_.empty()) workList.addItem("まだ かだいは ありません");
+    if (work_.empty()) workList.addItem("まだ かだいは ありません（「あたらしい かだい」で出せます）");
     eraseButton.setEnabled(!work_.empty());
 }
 
@@ -173,7 +173,7 @@ void frmWork::drillChosen() {
             exerciseChooser.addItem(set);
         levelChooser.addItem(NoChoice);
         for (int m : Minutes)
-            timesChooser.addItem(std::to_string(m) + "ふん");
+            timesChooser.addItem(std::to_string(m) + "分");
     } else {
         // The sheet's own option captions, read from its layout.
         const auto* sheet = dynamic_cast<const drills::Worksheet*>(app().form(window));
@@ -188,7 +188,7 @@ void frmWork::drillChosen() {
         for (const std::string& l : levels)
             levelChooser.addItem(l);
         for (int n = 1; n <= 5; ++n)
-            timesChooser.addItem(std::to_string(n) + "かい");
+            timesChooser.addItem(std::to_string(n) + "回");
     }
     exerciseChooser.setListIndex(0);
     levelChooser.setListIndex(0);
@@ -228,7 +228,7 @@ void frmWork::sendClicked() {
     }
     ShowNew(false);
     ShowWork();
-    statusLabel.setCaption("かだいを だしました");
+    statusLabel.setCaption("かだいを出しました");
 }
 
 void frmWork::AskToErase(bool asking) {
@@ -239,11 +239,11 @@ void frmWork::AskToErase(bool asking) {
 void frmWork::eraseClicked() {
     const int i = workList.listIndex();
     if (i < 0 || size_t(i) >= work_.size()) {
-        statusLabel.setCaption("けす かだいを えらんでください");
+        statusLabel.setCaption("消す かだいを 選んでください");
         return;
     }
     AskToErase(true);
-    statusLabel.setCaption("「" + WorkText(work_[size_t(i)]) + "」を けしますか？");
+    statusLabel.setCaption("「" + WorkText(work_[size_t(i)]) + "」を消しますか？");
 }
 
 void frmWork::eraseConfirmed() {
@@ -253,7 +253,7 @@ void frmWork::eraseConfirmed() {
     std::string why;
     const bool gone = reader_->takeBackWork(work_[size_t(i)].Of.Id, &why);
     ShowWork();
-    statusLabel.setCaption(gone ? "かだいを けしました" : why);
+    statusLabel.setCaption(gone ? "かだいを消しました" : why);
 }
 
 void frmWork::eraseCancelled() {

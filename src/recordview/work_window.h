@@ -78,7 +78,7 @@ private:
     std::string today_;
 };
 
-// A line of the list: "九九　ﾚﾍﾞﾙ１　2かい　12/14〜12/16　みんな　できた 3人".
+// A line of the list: "九九　九九　ﾚﾍﾞﾙ１　2回　12/14〜12/16　クラス全員　できた子 3人".
 std::string WorkText(const learning::ClassWork& w);
 
 } // namespace recordview

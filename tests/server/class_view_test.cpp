@@ -744,6 +744,24 @@ TEST_F(ClassView, AClassOfFortyKeepsItsStuckOnScreenAndPrintsWhole) {
     EXPECT_GE(w.statusLabel.top(), w.cells[(rows + 9) * frmClass::Across].top() + 285);
 }
 
+TEST_F(ClassViewSnapshots, TheClassWork) {
+    Owner owner(server->cluster.owner());
+    struct Cleanup {
+        Owner& By;
+        ~Cleanup() { By.exec("DELETE FROM sansu.assignments"); }
+    } cleanup{owner};
+    app.registerForm<recordview::frmWork>(std::string(windows::Work));
+    app.registerForm<drills::Form3>(std::string(windows::TimesTable));
+    frmClass& w = view();
+    w.workClicked();
+    auto& work = app.get<recordview::frmWork>(std::string(windows::Work));
+    work.newButton.click();
+    work.drillChooser.select(1); // 九九
+    work.sendButton.click();
+    work.newButton.click();
+    save(work, "new");
+}
+
 TEST_F(ClassViewSnapshots, FortyPupils) {
     Owner owner(server->cluster.owner());
     fillForty(owner, server->classA);
@@ -792,12 +810,12 @@ TEST_F(ClassView, ATeachersWorkReachesAPupilsMenuIsCountedAndGoesWhenTakenBack) 
     choose(work.drillChooser, "九九");
     EXPECT_EQ(work.exerciseChooser.itemText(1), "あなあき九九"); // the sheet's own captions
     choose(work.levelChooser, "ﾚﾍﾞﾙ１");
-    choose(work.timesChooser, "2かい");
+    choose(work.timesChooser, "2回");
     work.untilChooser.select(1); // tomorrow
     work.sendButton.click();
-    EXPECT_EQ(work.statusLabel.caption(), "かだいを だしました");
+    EXPECT_EQ(work.statusLabel.caption(), "かだいを出しました");
     ASSERT_EQ(work.work().size(), 1u);
-    EXPECT_EQ(recordview::WorkText(work.work()[0]).rfind("九九　九九　ﾚﾍﾞﾙ１　2かい", 0), 0u);
+    EXPECT_EQ(recordview::WorkText(work.work()[0]).rfind("九九　九九　ﾚﾍﾞﾙ１　2回", 0), 0u);
 
     // A pupil's program asks every 300 ms here (every minute in use).
     QTemporaryDir folder;
@@ -846,7 +864,7 @@ TEST_F(ClassView, ATeachersWorkReachesAPupilsMenuIsCountedAndGoesWhenTakenBack) 
     work.Unload();
     w.workClicked();
     ASSERT_EQ(work.work().size(), 1u);
-    EXPECT_NE(recordview::WorkText(work.work()[0]).find("できた 1人"), std::string::npos);
+    EXPECT_NE(recordview::WorkText(work.work()[0]).find("できた子 1人"), std::string::npos);
 
     // Without the server the last work heard of still shows.
     ASSERT_TRUE(sync->stop(std::chrono::seconds(10)));

@@ -189,7 +189,7 @@ void ClassSync::Impl::loop() {
         }
         // The class's work, kept in the record so that the menu shows it without the server.
         // Asked for on the connection the results use, held no longer than they hold it.
-        if (std::chrono::steady_clock::now() >= nextWork) {
+        if (left.Known && std::chrono::steady_clock::now() >= nextWork) {
             std::chrono::milliseconds every;
             {
                 std::lock_guard lock(mutex);

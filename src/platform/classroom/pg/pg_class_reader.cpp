@@ -586,7 +586,7 @@ long long PgClassReader::setWork(const learning::Assignment& a,
              {q(a.Window), q(a.Exercise), q(a.Level), a.Times, q(a.FirstDay), q(a.LastDay),
               list.join('\n')}) ||
         !query.next()) {
-        *why = "かだいを だせませんでした";
+        *why = "かだいを出せませんでした";
         return 0;
     }
     return query.value(0).toLongLong();
@@ -599,7 +599,7 @@ bool PgClassReader::takeBackWork(long long id, std::string* why) {
     }
     QSqlQuery query(db());
     if (!run(query, "DELETE FROM sansu.assignments WHERE id = ?", {qlonglong(id)})) {
-        *why = "かだいを けせませんでした";
+        *why = "かだいを消せませんでした";
         return false;
     }
     return true;
