@@ -6,6 +6,7 @@
 // fills in the sheets it read, and settle() applies the rules.
 #pragma once
 
+#include "learning/assignments.h"
 #include "learning/results.h"
 
 #include <functional>
@@ -76,6 +77,7 @@ struct Board {
     std::string ClassName;
     std::vector<Drill> Drills;  // every drill the class played, by window
     std::vector<BoardRow> Rows; // by account
+    std::vector<ClassWork> Work; // the class's current かだい, with each pupil's progress
 };
 
 // The rules, one at a time and over the board.

@@ -27,7 +27,8 @@ Document frmClass::classDocument() const {
     DocFlow flow(title, Orientation::Landscape);
     const double margin = flow.left(), across = flow.across(), right = margin + across;
     const auto nameOf = [this](const std::string& w) { return DrillName(w, board_.Drills); };
-    const size_t drills = board_.Drills.size();
+    const std::vector<TableColumn> columns = ColumnsOf(board_);
+    const size_t drills = columns.size();
     const double drillWidth =
         drills == 0 ? 0 : (across - NameWidth - NoteWidth) / double(drills);
     const auto write = [&](double left, double width, const std::string& text, Font font,
@@ -42,6 +43,9 @@ Document frmClass::classDocument() const {
                        "。",
                    Gothic(8));
     flow.down(2);
+    for (const learning::ClassWork& w : board_.Work) {
+        flow.paragraph(margin, across, LineHeight, "★かだい: " + WorkName(w), Gothic(8));
+    }
     std::vector<std::pair<std::string, std::string>> stuck; // pupil, reason
     for (const std::string& account : order_)
         if (const learning::BoardRow* r = RowOf(account); r && r->stuck())
@@ -64,7 +68,7 @@ Document frmClass::classDocument() const {
         write(margin + 1, NameWidth - 2, "名前", Gothic(9, Bold));
         for (size_t d = 0; d < drills; ++d)
             write(margin + NameWidth + double(d) * drillWidth, drillWidth,
-                  nameOf(board_.Drills[d].Window), Gothic(8, Bold), Black, Align::Center);
+                  ColumnHeader(columns[d], board_.Drills), Gothic(8, Bold), Black, Align::Center);
         write(right - NoteWidth + 1, NoteWidth - 2, "要注意", Gothic(9, Bold));
         flow.down(RowHeight);
         flow.rule(-1, 0.5);
@@ -80,9 +84,15 @@ Document frmClass::classDocument() const {
               std::string(r->PlayedToday ? "●" : "") + (isStuck ? "！" : "") + PupilText(*r),
               Gothic(9), isStuck ? StatusRed : Black);
         for (size_t d = 0; d < drills; ++d) {
+            if (const learning::ClassWork* work = columns[d].Work) {
+                const std::string text = WorkCellText(*work, r->Account);
+                write(margin + NameWidth + double(d) * drillWidth, drillWidth, text, Gothic(8),
+                      text == "未" ? StatusRed : Black, Align::Center);
+                continue;
+            }
             const auto it =
                 std::find_if(r->Cells.begin(), r->Cells.end(), [&](const learning::BoardCell& c) {
-                    return c.Window == board_.Drills[d].Window;
+                    return c.Window == columns[d].Window;
                 });
             if (it == r->Cells.end()) continue;
             write(margin + NameWidth + double(d) * drillWidth, drillWidth,

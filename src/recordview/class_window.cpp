@@ -124,8 +124,43 @@ std::string StuckNote(const learning::BoardRow& r, const std::vector<learning::D
 
 std::string ClassLegend(bool lesson) {
     return "表の見方: 今週の枚数、最新の得点（%）と傾向（" + learning::trendRuleText() +
-           "）。●は今日 取り組んだ子。名前やますを押すと その子の記録が開きます。\n" +
+           "）。●は今日 取り組んだ子。★は かだい（できた数/出した数と最高点、未はまだ）。"
+           "名前やますを押すと その子の記録が開きます。\n" +
            learning::stuckRuleText(lesson) + "。";
+}
+
+std::vector<TableColumn> ColumnsOf(const learning::Board& b) {
+    std::vector<TableColumn> out;
+    for (const learning::ClassWork& w : b.Work)
+        if (out.size() < WorkAcross) out.push_back({&w, w.Of.Window});
+    for (const learning::Drill& d : b.Drills)
+        out.push_back({nullptr, d.Window});
+    return out;
+}
+
+std::string ColumnHeader(const TableColumn& c, const std::vector<learning::Drill>& drills) {
+    return c.Work ? "★" + std::string(windows::shortNameOf(c.Window)) : DrillName(c.Window, drills);
+}
+
+std::string WorkName(const learning::ClassWork& w) {
+    std::string name = windows::menuNameOf(w.Of.Window);
+    for (const std::string& part : {w.Of.Exercise, w.Of.Level})
+        if (!part.empty()) name += " " + part;
+    const std::string last = w.Of.LastDay.size() >= 10 ? w.Of.LastDay.substr(5) : w.Of.LastDay;
+    return name + " " + std::to_string(w.Of.Times) + (w.Of.Window == windows::Review ? "分" : "回") +
+           " " + last + "まで";
+}
+
+std::string WorkCellText(const learning::ClassWork& w, const std::string& account) {
+    if (!w.Accounts.empty() &&
+        std::find(w.Accounts.begin(), w.Accounts.end(), account) == w.Accounts.end())
+        return {};
+    for (const auto& [who, p] : w.Pupils)
+        if (who == account)
+            return std::string(p.Done >= w.Of.Times ? "◎" : "") + std::to_string(std::min(p.Done, w.Of.Times)) + "/" +
+                   std::to_string(w.Of.Times) + (w.Of.Window == windows::Review ? "分 " : "回 ") +
+                   std::to_string(p.BestPercent) + "%";
+    return "未";
 }
 
 frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
@@ -371,11 +406,14 @@ void frmClass::ShowBoard(learning::Board board) {
     if (board_.ClassName.empty()) board_.ClassName = previous;
     learning::chooseLesson(board_, lesson_);
     titleLabel.setCaption("クラス　" + board_.ClassName);
+    columns_ = ColumnsOf(board_);
     for (int column = 1; column <= DrillsAcross; ++column) {
-        headers[column].setVisible(size_t(column) <= board_.Drills.size());
-        if (size_t(column) <= board_.Drills.size())
-            headers[column].setCaption(
-                DrillName(board_.Drills[size_t(column - 1)].Window, board_.Drills));
+        const bool shown = size_t(column) <= columns_.size();
+        headers[column].setVisible(shown);
+        if (!shown) continue;
+        const TableColumn& c = columns_[size_t(column - 1)];
+        headers[column].setCaption(ColumnHeader(c, board_.Drills));
+        headers[column].setDescription(c.Work ? "かだい " + WorkName(*c.Work) : "");
     }
     Arrange(false);
     ShowStuck();
@@ -442,7 +480,7 @@ void frmClass::ShowStuck() {
 
 void frmClass::ShowPage() {
     const size_t first = size_t(page_) * size_t(rowsShown_);
-    const size_t drills = std::min<size_t>(board_.Drills.size(), DrillsAcross);
+    const size_t drills = std::min<size_t>(columns_.size(), DrillsAcross);
     for (int row = 0; row < RowsMost; ++row) {
         const size_t at = first + size_t(row);
         const bool shown = row < rowsShown_ && at < order_.size();
@@ -464,10 +502,18 @@ void frmClass::ShowPage() {
             (pupil->LastSeen.empty() ? std::string() : " 最後は " + pupil->LastSeen));
         for (size_t d = 0; d < drills; ++d) {
             Label& cell = cells[row * Across + int(d) + 1];
-            const std::string drill = DrillName(board_.Drills[d].Window, board_.Drills);
+            if (const learning::ClassWork* work = columns_[d].Work) {
+                const std::string text = WorkCellText(*work, pupil->Account);
+                cell.setCaption(text);
+                cell.setBackColor(text == "未" ? StuckBack : Untouched);
+                cell.setDescription("かだい " + WorkName(*work) + " " +
+                                    (text.empty() ? "対象外" : text == "未" ? "まだ" : text));
+                continue;
+            }
+            const std::string drill = DrillName(columns_[d].Window, board_.Drills);
             const auto it = std::find_if(
                 pupil->Cells.begin(), pupil->Cells.end(),
-                [&](const learning::BoardCell& c) { return c.Window == board_.Drills[d].Window; });
+                [&](const learning::BoardCell& c) { return c.Window == columns_[d].Window; });
             if (it == pupil->Cells.end()) {
                 cell.setCaption("");
                 cell.setBackColor(Untouched);
@@ -508,9 +554,9 @@ void frmClass::ShowStatus(const std::string& news) {
             trouble = !problem.empty();
             line = trouble ? problem : forms::localNow("HH:mm:ss") + " 現在";
         }
-        if (board_.Drills.size() > size_t(DrillsAcross))
+        if (columns_.size() > size_t(DrillsAcross))
             line +=
-                "（ドリルは最初の" + std::to_string(DrillsAcross) + "種類だけ。印刷とCSVには全部）";
+                "（ドリルは最初の" + std::to_string(DrillsAcross) + "列だけ。印刷とCSVには全部）";
     }
     statusLabel.setCaption(line);
     statusLabel.setForeColor(trouble ? StatusRed : Black);
@@ -522,12 +568,13 @@ void frmClass::cellClicked(int index) {
     if (at >= order_.size() || column == NoteColumn) return;
     const learning::BoardRow* pupil = RowOf(order_[at]);
     if (!pupil) return;
-    if (column == 0 || size_t(column) > board_.Drills.size()) {
+    if (column == 0 || size_t(column) > columns_.size()) {
         OpenRecord(pupil->Account, false);
         return;
     }
-    // A drill's cell opens that drill; a stuck one, what the pupil gets wrong there.
-    const std::string& window = board_.Drills[size_t(column - 1)].Window;
+    // A drill's cell (or a かだい's) opens that drill; a stuck one, what the pupil gets wrong
+    // there.
+    const std::string window = columns_[size_t(column - 1)].Window;
     const auto it = std::find_if(pupil->Cells.begin(), pupil->Cells.end(),
                                  [&](const learning::BoardCell& c) { return c.Window == window; });
     OpenRecord(pupil->Account, it != pupil->Cells.end() && it->Stuck, window);
@@ -578,6 +625,21 @@ void frmClass::csvClicked() {
                     text += (text.empty() ? "" : "、") + reason.Text;
             return text;
         };
+        // Each current かだい first: done as the week's count, asked as the sheets' in all, the
+        // best score in percent of 100, "未" where the pupil has not begun.
+        for (const learning::ClassWork& w : board_.Work) {
+            const std::string text = WorkCellText(w, r->Account);
+            if (text.empty()) continue;
+            int done = 0, best = 0;
+            for (const auto& [who, p] : w.Pupils)
+                if (who == r->Account) {
+                    done = p.Done;
+                    best = p.BestPercent;
+                }
+            rows.push_back({r->Account, names, "かだい：" + WorkName(w), std::to_string(done),
+                            std::to_string(w.Of.Times), text == "未" ? "" : std::to_string(best),
+                            text == "未" ? "" : "100", "", text == "未" ? "未" : ""});
+        }
         if (r->Cells.empty())
             rows.push_back({r->Account, names, "", "", "", "", "", "", why({}, true)});
         for (size_t i = 0; i < r->Cells.size(); ++i) {

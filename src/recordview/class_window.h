@@ -27,6 +27,13 @@
 
 namespace recordview {
 
+// A column of the table: one of the class's current かだい (the first few), or a drill played.
+struct TableColumn {
+    const learning::ClassWork* Work = nullptr;
+    std::string Window; // the drill's
+};
+inline constexpr size_t WorkAcross = 3; // かだい columns at most
+
 class frmClass final : public forms::Form {
 public:
     explicit frmClass(forms::Application& app);
@@ -123,6 +130,7 @@ private:
     std::chrono::steady_clock::time_point askedAt_; // when the read under way was asked for
     learning::Board board_;
     std::vector<std::string> order_; // accounts, as the table shows them
+    std::vector<TableColumn> columns_; // the table's columns after the pupil's, as shown
     std::string lesson_;             // the lesson's drill, by window; empty for none
     std::vector<std::string> lessonWindows_; // lessonChooser's items after "なし"
     struct StuckLine {
@@ -153,6 +161,15 @@ std::string StuckNote(const learning::BoardRow& r, const std::vector<learning::D
 
 // How the window's legend reads a cell and says the rules, with or without a lesson's drill.
 std::string ClassLegend(bool lesson);
+
+std::vector<TableColumn> ColumnsOf(const learning::Board& b);
+// A column's header: "★九九" for a かだい, a drill's short name.
+std::string ColumnHeader(const TableColumn& c, const std::vector<learning::Drill>& drills);
+// What a かだい column says of a pupil: "1/2回 90%", "◎2/2回 100%", "未" (not begun), or
+// nothing when it was set for other pupils.
+std::string WorkCellText(const learning::ClassWork& w, const std::string& account);
+// A かだい in words: "九九 ﾚﾍﾞﾙ１ 2回 12/16まで".
+std::string WorkName(const learning::ClassWork& w);
 
 // The first line of the table's CSV.
 inline constexpr const char* ClassCsvHeader =

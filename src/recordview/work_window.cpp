@@ -3,6 +3,7 @@
 #include "drills/common/worksheet.h"
 #include "platform/forms/application.h"
 #include "platform/forms/plain_text.h"
+#include "recordview/class_window.h"
 #include "recordview/look.h"
 #include "windows/windows.h"
 
@@ -135,6 +136,9 @@ void frmWork::Form_Load() {
 }
 
 void frmWork::ShowWork() {
+    // The class view beside shows the class's current work too: it reads again.
+    if (auto* view = dynamic_cast<frmClass*>(app().form(windows::Class)); view && view->loaded())
+        view->Refresh();
     work_ = reader_ ? reader_->work() : std::vector<learning::ClassWork>{};
     workList.clear();
     for (const learning::ClassWork& w : work_)

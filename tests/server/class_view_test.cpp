@@ -760,6 +760,7 @@ TEST_F(ClassViewSnapshots, TheClassWork) {
     work.sendButton.click();
     work.newButton.click();
     save(work, "new");
+    save(w, "with-work");
 }
 
 TEST_F(ClassViewSnapshots, FortyPupils) {
@@ -816,6 +817,10 @@ TEST_F(ClassView, ATeachersWorkReachesAPupilsMenuIsCountedAndGoesWhenTakenBack) 
     EXPECT_EQ(work.statusLabel.caption(), "かだいを出しました");
     ASSERT_EQ(work.work().size(), 1u);
     EXPECT_EQ(recordview::WorkText(work.work()[0]).rfind("九九　九九　ﾚﾍﾞﾙ１　2回", 0), 0u);
+    // The class view has a column for it, first: nobody has begun.
+    ASSERT_EQ(w.board().Work.size(), 1u);
+    EXPECT_EQ(w.headers[1].caption(), "★九九");
+    EXPECT_EQ(w.cells[1].caption(), "未");
 
     // A pupil's program asks every 300 ms here (every minute in use).
     QTemporaryDir folder;
@@ -865,6 +870,10 @@ TEST_F(ClassView, ATeachersWorkReachesAPupilsMenuIsCountedAndGoesWhenTakenBack) 
     w.workClicked();
     ASSERT_EQ(work.work().size(), 1u);
     EXPECT_NE(recordview::WorkText(work.work()[0]).find("できた子 1人"), std::string::npos);
+    const auto row = std::find(w.order().begin(), w.order().end(), store::accountName());
+    ASSERT_NE(row, w.order().end());
+    EXPECT_EQ(w.cells[int(row - w.order().begin()) * frmClass::Across + 1].caption(),
+              "◎2/2回 90%");
 
     // Without the server the last work heard of still shows.
     ASSERT_TRUE(sync->stop(std::chrono::seconds(10)));

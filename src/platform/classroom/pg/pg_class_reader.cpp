@@ -19,6 +19,7 @@
 #include "platform/store/sql_rows.h"
 #include "windows/windows.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
@@ -696,6 +697,11 @@ Board PgClassReader::board() {
         out.Drills.push_back({window, title});
     std::sort(out.Drills.begin(), out.Drills.end(),
               [](const Drill& a, const Drill& b) { return byWindow(a.Window, b.Window); });
+    // The class's work still current, with each pupil's progress.
+    const std::string today = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
+    for (learning::ClassWork& w : work())
+        if (w.Of.LastDay >= today) out.Work.push_back(std::move(w));
+    std::reverse(out.Work.begin(), out.Work.end()); // the soonest last day first
     learning::settle(out);
     return out;
 }
