@@ -227,6 +227,15 @@ $(result "$id_a" 10000000-0000-0000-0000-000000000013);
 SQL
 )
 
+check "... and so does a change to its work, and its work taken back" \
+    test "$(psql "$owner" -X -q 2>&1 <<SQL | grep -c "notification \"$channel_a\" received"
+LISTEN "$channel_a";
+$(assignment "$id_a" "'{}'");
+UPDATE sansu.assignments SET times = 3 WHERE class_id = $id_a;
+DELETE FROM sansu.assignments WHERE class_id = $id_a;
+SQL
+)" = 3
+
 # The computers reach the server by TLS with the README's service entries, as they are but
 # for their placeholders, and the .pgpass lines printed.
 as "$owner" "CREATE DATABASE sansu" >/dev/null
