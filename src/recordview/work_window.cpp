@@ -18,6 +18,8 @@ namespace {
 constexpr const char* Sets[] = {"九九", "たしざん", "ひきざん"};
 constexpr int Minutes[] = {5, 10, 15, 20, 30};
 constexpr const char* WholeClass = "クラス全員";
+constexpr const char* ChosenPupils = "えらんだ子だけ";
+constexpr const char* Check = "✓ ";
 constexpr const char* NoChoice = "（なし）";
 
 ButtonProps button(std::string caption, Box at, bool visible = true) {
@@ -65,7 +67,7 @@ std::string WorkText(const learning::ClassWork& w) {
 }
 
 frmWork::frmWork(Application& app) : Form(app, std::string(windows::Work)) {
-    window({.Caption = "かだい", .ClientWidth = 9600, .ClientHeight = 7200, .BackColor = Paper});
+    window({.Caption = "かだい", .ClientWidth = 9600, .ClientHeight = 8400, .BackColor = Paper});
     titleLabel.layout({.Caption = "かだい",
                        .At = {240, 120, 3000, 435},
                        .Font = Gothic(16, Bold),
@@ -90,18 +92,23 @@ frmWork::frmWork(Application& app) : Form(app, std::string(windows::Work)) {
     untilChooser.layout({.At = {6240, top + step, 1800, 375}, .Font = Gothic(9)});
     whoCaption.layout(caption("対象", {4920, top + 2 * step + 60, 1200, 300}));
     whoChooser.layout({.At = {6240, top + 2 * step, 3120, 375}, .Font = Gothic(9)});
+    pupilsList.Opened = [this](int i) { pupilOpened(i); };
+    pupilsList.layout({.At = {6240, top + 3 * step, 3120, 2520},
+                       .Font = Gothic(9),
+                       .Name = "かだいを出す子"});
     sendButton.layout(button("だす", {left, top + 3 * step + 60, 1095, 375}));
-    statusLabel.layout({.At = {240, 6120, 9120, 300},
+    statusLabel.layout({.At = {240, 7320, 9120, 300},
                         .Font = Gothic(9),
                         .BackColor = Paper,
                         .ForeColor = StatusRed});
-    closeButton.layout(button("とじる", {8265, 6600, 1095, 375}));
+    closeButton.layout(button("とじる", {8265, 7800, 1095, 375}));
 
     newButton.Click = [this] { newClicked(); };
     eraseButton.Click = [this] { eraseClicked(); };
     eraseYes.Click = [this] { eraseConfirmed(); };
     eraseNo.Click = [this] { eraseCancelled(); };
     drillChooser.Click = [this] { drillChosen(); };
+    whoChooser.Click = [this] { whoChosen(); };
     sendButton.Click = [this] { sendClicked(); };
     closeButton.Click = [this] { closeClicked(); };
 }
@@ -123,12 +130,16 @@ void frmWork::Form_Load() {
     untilChooser.setListIndex(0);
     whoChooser.clear();
     whoChooser.addItem(WholeClass);
+    whoChooser.addItem(ChosenPupils);
+    whoChooser.setListIndex(0);
     accounts_.clear();
+    checked_.clear();
+    pupilsList.clear();
     for (const auto& [account, shown] : pupils_) {
         accounts_.push_back(account);
-        whoChooser.addItem(shown);
+        checked_.push_back(false);
+        pupilsList.addItem("　 " + shown);
     }
-    whoChooser.setListIndex(0);
     drillChosen();
     AskToErase(false);
     ShowNew(false);
@@ -153,6 +164,7 @@ void frmWork::ShowNew(bool on) {
              &levelChooser, &timesCaption, &timesChooser, &untilCaption, &untilChooser,
              &whoCaption, &whoChooser, &sendButton})
         c->setVisible(on);
+    pupilsList.setVisible(on && whoChooser.listIndex() == 1);
     if (on) {
         // ふくしゅう has sets and minutes, no levels.
         const bool review = isReview(chosen().Window);
@@ -201,6 +213,20 @@ void frmWork::drillChosen() {
     levelChooser.setVisible(drillChooser.visible() && !isReview(window));
 }
 
+void frmWork::whoChosen() {
+    pupilsList.setVisible(whoChooser.visible() && whoChooser.listIndex() == 1);
+}
+
+void frmWork::pupilOpened(int index) {
+    // A click (or Enter) on a pupil checks it, or takes the check away.
+    if (index < 0 || size_t(index) >= checked_.size()) return;
+    checked_[size_t(index)] = !checked_[size_t(index)];
+    pupilsList.clear();
+    for (size_t i = 0; i < pupils_.size(); ++i)
+        pupilsList.addItem((checked_[i] ? Check : "　 ") + pupils_[i].second);
+    pupilsList.setListIndex(index);
+}
+
 learning::Assignment frmWork::chosen() const {
     const int i = drillChooser.listIndex();
     learning::Assignment a;
@@ -221,9 +247,15 @@ learning::Assignment frmWork::chosen() const {
 void frmWork::sendClicked() {
     if (!reader_) return;
     const learning::Assignment a = chosen();
-    const int who = whoChooser.listIndex();
     std::vector<std::string> accounts;
-    if (who > 0 && size_t(who) <= accounts_.size()) accounts.push_back(accounts_[size_t(who - 1)]);
+    if (whoChooser.listIndex() == 1) {
+        for (size_t i = 0; i < accounts_.size(); ++i)
+            if (checked_[i]) accounts.push_back(accounts_[i]);
+        if (accounts.empty()) {
+            statusLabel.setCaption("かだいを出す子を 選んでください");
+            return;
+        }
+    }
     std::string why;
     const long long id = reader_->setWork(a, accounts, &why);
     if (id == 0) {

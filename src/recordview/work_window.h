@@ -1,7 +1,7 @@
 // かだい, on a teacher's computer: the class's assignments (what, for whom, how many times, until
 // when, how many pupils have done it), a new one set from the drills as the menu names them
 // (their exercises and levels as the sheets' own option captions; ふくしゅう's sets and
-// minutes), for the whole class or one pupil, from today until a chosen day; one taken back
+// minutes), for the whole class or the pupils chosen, from today until a chosen day; one taken back
 // after a confirmation. It reads and writes through the class view's reader of the class server,
 // which lets a teacher change its own class's work only.
 #pragma once
@@ -40,7 +40,8 @@ public:
     forms::Label untilCaption{this};
     forms::ComboBox untilChooser{this};    // today … two weeks on
     forms::Label whoCaption{this};
-    forms::ComboBox whoChooser{this};      // the whole class, or one pupil
+    forms::ComboBox whoChooser{this};      // the whole class, or the pupils chosen below
+    forms::ListBox pupilsList{this};       // the class's pupils; a click (or Enter) checks one
     forms::CommandButton sendButton{this}; // だす
     forms::Label statusLabel{this};
     forms::CommandButton closeButton{this}; // とじる
@@ -48,6 +49,8 @@ public:
     void Form_Load() override;
     void newClicked();
     void drillChosen();
+    void whoChosen();
+    void pupilOpened(int index);
     void sendClicked();
     void eraseClicked();
     void eraseConfirmed();
@@ -72,7 +75,8 @@ private:
 
     classroom::ClassReader* reader_ = nullptr;
     Pupils pupils_;
-    std::vector<std::string> accounts_; // whoChooser's items after the whole class
+    std::vector<std::string> accounts_; // pupilsList's accounts
+    std::vector<bool> checked_;         // … and which are chosen
     std::vector<std::string> drills_;   // drillChooser's windows
     std::vector<learning::ClassWork> work_;
     std::string today_;

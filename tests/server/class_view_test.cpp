@@ -759,6 +759,8 @@ TEST_F(ClassViewSnapshots, TheClassWork) {
     work.drillChooser.select(1); // 九九
     work.sendButton.click();
     work.newButton.click();
+    work.whoChooser.select(1);
+    work.pupilsList.open(0);
     save(work, "new");
     save(w, "with-work");
 }
@@ -897,6 +899,18 @@ TEST_F(ClassView, ATeachersWorkReachesAPupilsMenuIsCountedAndGoesWhenTakenBack) 
     EXPECT_TRUE(today.lines().empty());
     EXPECT_EQ(today.noteLabel.caption(), "いまは かだいが ありません");
     program.end();
+
+    // Work for chosen pupils only: none chosen is asked again, then the one checked.
+    work.newButton.click();
+    choose(work.whoChooser, "えらんだ子だけ");
+    EXPECT_TRUE(work.pupilsList.visible());
+    work.sendButton.click();
+    EXPECT_EQ(work.statusLabel.caption(), "かだいを出す子を 選んでください");
+    work.pupilsList.open(1);
+    EXPECT_EQ(work.pupilsList.itemText(1).rfind("✓ ", 0), 0u) << work.pupilsList.itemText(1);
+    work.sendButton.click();
+    ASSERT_EQ(work.work().size(), 1u);
+    EXPECT_EQ(work.work()[0].Accounts, std::vector<std::string>{w.order()[1]});
 }
 
 TEST_F(ClassView, TheMenuOpensTheClassForItsTeacherAndTheRecordForThePupils) {
