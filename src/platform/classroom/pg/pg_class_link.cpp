@@ -176,25 +176,37 @@ public:
             *why = "クラスのサーバーに かだいを きく けんりが ありません";
             return false;
         }
-        QSqlQuery query(db_);
-        PgDeadline::Scope bound(deadline_, pgHandle(db_), StatementBound);
-        query.prepare("SELECT id, drill, exercise, level, times, to_char(first_day, 'YYYY-MM-DD'), "
-                      "to_char(last_day, 'YYYY-MM-DD') FROM sansu.my_assignments(?)");
-        query.addBindValue(q(clipped(account)));
-        if (!query.exec()) {
-            *why = pgReason(query.lastError(), bound.expired());
+        PGconn* conn = pgHandle(db_);
+        if (!conn) {
+            *why = pgTroubleText(PgTrouble::NoServer);
             disconnect();
             return false;
         }
+        PgDeadline::Scope bound(deadline_, conn, StatementBound);
+        Params values;
+        values.add(clipped(account));
+        const Result r = exec(conn,
+                              "SELECT id, drill, exercise, level, times, "
+                              "to_char(first_day, 'YYYY-MM-DD'), to_char(last_day, 'YYYY-MM-DD') "
+                              "FROM sansu.my_assignments($1)",
+                              values);
+        if (!r) {
+            *why = pgReason(failedState_, failedMessage_, bound.expired());
+            disconnect();
+            return false;
+        }
+        const auto text = [&](int row, int column) {
+            return std::string(PQgetvalue(r.get(), row, column));
+        };
         out->clear();
-        while (query.next())
-            out->push_back({.Id = query.value(0).toLongLong(),
-                            .Window = query.value(1).toString().toStdString(),
-                            .Exercise = query.value(2).toString().toStdString(),
-                            .Level = query.value(3).toString().toStdString(),
-                            .Times = query.value(4).toInt(),
-                            .FirstDay = query.value(5).toString().toStdString(),
-                            .LastDay = query.value(6).toString().toStdString()});
+        for (int row = 0; row < PQntuples(r.get()); ++row)
+            out->push_back({.Id = std::stoll(text(row, 0)),
+                            .Window = text(row, 1),
+                            .Exercise = text(row, 2),
+                            .Level = text(row, 3),
+                            .Times = std::stoi(text(row, 4)),
+                            .FirstDay = text(row, 5),
+                            .LastDay = text(row, 6)});
         return true;
     }
 
@@ -203,18 +215,23 @@ public:
     }
 
 private:
-    // One statement with its values as parameters; on failure its SQLSTATE and message kept.
-    bool command(PGconn* conn, const std::string& sql, const Params& values) {
+    // One statement with its values as parameters, never in its text (which another computer
+    // logged in as the same role could watch); its rows, or nothing with its SQLSTATE and
+    // message kept.
+    Result exec(PGconn* conn, const std::string& sql, const Params& values) {
         const std::vector<const char*> pointers = values.pointers();
         Result r(PQexecParams(conn, sql.c_str(), values.size(), nullptr, pointers.data(), nullptr,
                               nullptr, 0));
         const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return r;
         const char* state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
         failedState_ = state ? state : "";
         failedMessage_ = r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn);
         if (failedMessage_.empty()) failedMessage_ = PQerrorMessage(conn);
-        return false;
+        return nullptr;
+    }
+    bool command(PGconn* conn, const std::string& sql, const Params& values) {
+        return exec(conn, sql, values) != nullptr;
     }
 
     bool sendResults(PGconn* conn, const std::vector<Outgoing>& batch, size_t from, size_t to) {
