@@ -79,8 +79,9 @@ void BM_OpenTheWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenTheWindow)->Unit(benchmark::kMillisecond);
 
-// Enter on a right answer, and the next problem shown; the session begun again when it ends.
-void BM_AnAnswer(benchmark::State& state) {
+// Enter on a right answer, and the next problem shown; the session begun again when it ends
+// (not timed). With the repaint, or only what the answer itself costs the event thread.
+void answers(benchmark::State& state, bool repaint) {
     Window w;
     w.app.show("frmReview");
     auto& f = w.app.get<drills::frmReview>("frmReview");
@@ -96,30 +97,20 @@ void BM_AnAnswer(benchmark::State& state) {
         w.app.advance(1000);
         f.enterPressed();
         w.app.advance(drills::frmReview::RightShownMs);
-        f.window()->repaint();
-        QApplication::processEvents();
+        if (repaint) {
+            f.window()->repaint();
+            QApplication::processEvents();
+        }
     }
+}
+
+void BM_AnAnswer(benchmark::State& state) {
+    answers(state, true);
 }
 BENCHMARK(BM_AnAnswer)->Unit(benchmark::kMicrosecond);
 
-// The same without the repaint: what an answer itself costs the event thread.
 void BM_AnAnswersBookkeeping(benchmark::State& state) {
-    Window w;
-    w.app.show("frmReview");
-    auto& f = w.app.get<drills::frmReview>("frmReview");
-    f.nameBox.setText("たろう");
-    f.countChooser.setListIndex(6);
-    for (auto _ : state) {
-        if (!f.inSession()) {
-            state.PauseTiming();
-            f.startButton.click();
-            state.ResumeTiming();
-        }
-        f.answerBox.setText(review::rightAnswerOf(f.session()->current()));
-        w.app.advance(1000);
-        f.enterPressed();
-        w.app.advance(drills::frmReview::RightShownMs);
-    }
+    answers(state, false);
 }
 BENCHMARK(BM_AnAnswersBookkeeping)->Unit(benchmark::kMicrosecond);
 

@@ -51,8 +51,9 @@ CREATE OR REPLACE FUNCTION sansu.my_assignments(account text)
 $$;
 
 -- A change to a class's work is news for its teacher's open class view, on the class's own
--- channel, as a new result is; sent when the change commits.
-CREATE OR REPLACE FUNCTION sansu.tell_work_changed() RETURNS trigger
+-- channel, as a new result is; sent when the change commits. Each trigger names the rows it
+-- saw "changed": those added or changed, or those taken back.
+CREATE OR REPLACE FUNCTION sansu.tell_work() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
     PERFORM pg_notify(k.channel, '') FROM sansu.classes k
@@ -60,20 +61,12 @@ BEGIN
     RETURN NULL;
 END
 $$;
-CREATE OR REPLACE FUNCTION sansu.tell_work_gone() RETURNS trigger
-    LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
-BEGIN
-    PERFORM pg_notify(k.channel, '') FROM sansu.classes k
-      WHERE k.id IN (SELECT class_id FROM gone);
-    RETURN NULL;
-END
-$$;
 DROP TRIGGER IF EXISTS work_added ON sansu.assignments;
 CREATE TRIGGER work_added AFTER INSERT ON sansu.assignments
-    REFERENCING NEW TABLE AS changed FOR EACH STATEMENT EXECUTE FUNCTION sansu.tell_work_changed();
+    REFERENCING NEW TABLE AS changed FOR EACH STATEMENT EXECUTE FUNCTION sansu.tell_work();
 DROP TRIGGER IF EXISTS work_changed ON sansu.assignments;
 CREATE TRIGGER work_changed AFTER UPDATE ON sansu.assignments
-    REFERENCING NEW TABLE AS changed FOR EACH STATEMENT EXECUTE FUNCTION sansu.tell_work_changed();
+    REFERENCING NEW TABLE AS changed FOR EACH STATEMENT EXECUTE FUNCTION sansu.tell_work();
 DROP TRIGGER IF EXISTS work_gone ON sansu.assignments;
 CREATE TRIGGER work_gone AFTER DELETE ON sansu.assignments
-    REFERENCING OLD TABLE AS gone FOR EACH STATEMENT EXECUTE FUNCTION sansu.tell_work_gone();
+    REFERENCING OLD TABLE AS changed FOR EACH STATEMENT EXECUTE FUNCTION sansu.tell_work();

@@ -1,27 +1,42 @@
 #include "learning/assignments.h"
 
 #include "learning/review.h"
+#include "windows/windows.h"
 
 #include <cstdio>
 
 namespace learning {
 
-namespace {
-constexpr const char* Review = "frmReview";
+bool inMinutes(const Assignment& a) {
+    return windows::countedAs(a.Window) == windows::Counted::Minutes;
 }
 
 bool countsToward(const Assignment& a, const Entry& e) {
     const std::string day = e.When.substr(0, 10);
     if (day < a.FirstDay || day > a.LastDay || e.Of.Window != a.Window) return false;
-    if (a.Window == Review) return e.Of.Exercise == a.Exercise;
-    return e.Of.Exercise == a.Exercise && e.Of.Level == a.Level;
+    // A drill counted in minutes keeps only its settings as its level.
+    return e.Of.Exercise == a.Exercise && (inMinutes(a) || e.Of.Level == a.Level);
 }
 
 int doneOf(const Assignment& a, const std::vector<Entry>& results) {
+    const bool minutes = inMinutes(a);
     long long done = 0;
     for (const Entry& e : results)
-        if (countsToward(a, e)) done += a.Window == Review ? e.Of.Seconds : 1;
-    return int(a.Window == Review ? done / 60 : done);
+        if (countsToward(a, e)) done += minutes ? e.Of.Seconds : 1;
+    return int(minutes ? done / 60 : done);
+}
+
+std::string monthDay(const std::string& day) {
+    int y = 0, m = 0, d = 0;
+    if (std::sscanf(day.c_str(), "%d-%d-%d", &y, &m, &d) != 3) return day;
+    return std::to_string(m) + "/" + std::to_string(d);
+}
+
+std::string titleOf(const Assignment& a, const std::string& gap) {
+    std::string title = windows::menuNameOf(a.Window);
+    for (const std::string& part : {a.Exercise, a.Level})
+        if (!part.empty()) title += gap + part;
+    return title;
 }
 
 bool currentOn(const Assignment& a, const std::string& day) {

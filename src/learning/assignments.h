@@ -23,6 +23,14 @@ int doneOf(const Assignment& a, const std::vector<Entry>& results);
 bool currentOn(const Assignment& a, const std::string& day);
 // The day n days after a day ("yyyy-MM-dd"; n may be negative).
 std::string dayAfter(const std::string& day, int n);
+// A day as a short date: "12/16" for "2026-12-16".
+std::string monthDay(const std::string& day);
+// Whether the assignment counts minutes (ふくしゅう) rather than sheets, as its drill is
+// registered.
+bool inMinutes(const Assignment& a);
+// What it asks for in words: the drill as the menu names it, its exercise and level, with a gap
+// between them ("九九　九九　ﾚﾍﾞﾙ１").
+std::string titleOf(const Assignment& a, const std::string& gap);
 
 // A class's assignment as its teacher sees it: for whom, and how far each pupil has got.
 struct ClassWork {

@@ -203,34 +203,34 @@ std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, do
     return out;
 }
 
+namespace {
+
+// The middle of some times (the mean of the two middle ones for an even count).
+long long median(std::vector<long long> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
 std::map<std::string, Timing> timingsOf(const std::vector<Try>& timed, int fastMs) {
-    std::map<std::string, std::vector<int>> all, right;
+    // Every timed answer of a fact, a wrong one as slower than any (a fact missed half the time
+    // is not fast), and its right ones' times.
+    std::map<std::string, std::pair<std::vector<long long>, std::vector<long long>>> times;
     for (const Try& t : timed) {
         const std::optional<Arithmetic> fact = factOf(t.Of.Key);
         if (!fact || t.Of.Ms < 0) continue;
-        const std::string key = factKey(*fact);
+        auto& [all, right] = times[factKey(*fact)];
         const bool isRight = t.Of.Mark == Verdict::Right;
-        all[key].push_back(isRight ? t.Of.Ms : std::numeric_limits<int>::max());
-        if (isRight) right[key].push_back(t.Of.Ms);
+        all.push_back(isRight ? t.Of.Ms : std::numeric_limits<int>::max());
+        if (isRight) right.push_back(t.Of.Ms);
     }
-    const auto middle = [](std::vector<int> v) {
-        std::sort(v.begin(), v.end());
-        const size_t n = v.size();
-        return n % 2 ? v[n / 2] : int((double(v[n / 2 - 1]) + v[n / 2]) / 2);
-    };
     std::map<std::string, Timing> out;
-    for (const auto& [key, times] : all) {
-        Timing& t = out[key];
-        t.Timed = int(times.size());
-        // Wrong answers count as slower than any: a fact missed half the time is not fast.
-        std::vector<int> sorted = times;
-        std::sort(sorted.begin(), sorted.end());
-        const size_t n = sorted.size();
-        const long long mid = n % 2 ? sorted[n / 2]
-                                    : (static_cast<long long>(sorted[n / 2 - 1]) + sorted[n / 2]) / 2;
-        t.Fast = mid <= fastMs;
-        if (const auto it = right.find(key); it != right.end()) t.MedianMs = middle(it->second);
-    }
+    for (const auto& [key, both] : times)
+        out[key] = {.Timed = int(both.first.size()),
+                    .MedianMs = both.second.empty() ? -1 : int(median(both.second)),
+                    .Fast = median(both.first) <= fastMs};
     return out;
 }
 

@@ -142,13 +142,13 @@ std::string ColumnHeader(const TableColumn& c, const std::vector<learning::Drill
     return c.Work ? "★" + std::string(windows::shortNameOf(c.Window)) : DrillName(c.Window, drills);
 }
 
+std::string Amount(const learning::Assignment& a, int n) {
+    return std::to_string(n) + (learning::inMinutes(a) ? "分" : "回");
+}
+
 std::string WorkName(const learning::ClassWork& w) {
-    std::string name = windows::menuNameOf(w.Of.Window);
-    for (const std::string& part : {w.Of.Exercise, w.Of.Level})
-        if (!part.empty()) name += " " + part;
-    const std::string last = w.Of.LastDay.size() >= 10 ? w.Of.LastDay.substr(5) : w.Of.LastDay;
-    return name + " " + std::to_string(w.Of.Times) + (w.Of.Window == windows::Review ? "分" : "回") +
-           " " + last + "まで";
+    return learning::titleOf(w.Of, " ") + " " + Amount(w.Of, w.Of.Times) + " " +
+           learning::monthDay(w.Of.LastDay) + "まで";
 }
 
 std::string WorkCellText(const learning::ClassWork& w, const std::string& account) {
@@ -157,9 +157,9 @@ std::string WorkCellText(const learning::ClassWork& w, const std::string& accoun
         return {};
     for (const auto& [who, p] : w.Pupils)
         if (who == account)
-            return std::string(p.Done >= w.Of.Times ? "◎" : "") + std::to_string(std::min(p.Done, w.Of.Times)) + "/" +
-                   std::to_string(w.Of.Times) + (w.Of.Window == windows::Review ? "分 " : "回 ") +
-                   std::to_string(p.BestPercent) + "%";
+            return std::string(p.Done >= w.Of.Times ? "◎" : "") +
+                   std::to_string(std::min(p.Done, w.Of.Times)) + "/" +
+                   Amount(w.Of, w.Of.Times) + " " + std::to_string(p.BestPercent) + "%";
     return "未";
 }
 

@@ -168,7 +168,9 @@ std::string ColumnHeader(const TableColumn& c, const std::vector<learning::Drill
 // What a かだい column says of a pupil: "1/2回 90%", "◎2/2回 100%", "未" (not begun), or
 // nothing when it was set for other pupils.
 std::string WorkCellText(const learning::ClassWork& w, const std::string& account);
-// A かだい in words: "九九 ﾚﾍﾞﾙ１ 2回 12/16まで".
+// So many of a かだい's unit, for a grown-up: "2回", "10分".
+std::string Amount(const learning::Assignment& a, int n);
+// A かだい in words: "九九 九九 ﾚﾍﾞﾙ１ 2回 12/16まで".
 std::string WorkName(const learning::ClassWork& w);
 
 // The first line of the table's CSV.

@@ -496,16 +496,11 @@ void WeakSpotsView::practiceClicked() {
 }
 
 void WeakSpotsView::cardClicked() {
-    const learning::Filter shown = host_.shown();
-    if (shown.Who != learning::Filter::Names::One) return;
-    drills::StampCard card{.Name = shownName(shown.Name), .Today = forms::localNow("yyyy-MM-dd")};
-    for (const learning::Entry& e : host_.source().all({.Who = shown.Who,
-                                                        .Name = shown.Name,
-                                                        .AlsoNamed = shown.AlsoNamed,
-                                                        .Window = std::string(windows::Review),
-                                                        .Within = learning::Period::ThisMonth}))
-        if (e.Of.Finished) card.Stamped.push_back(e.When.substr(0, 10));
-    card.Memories = host_.source().memories(shown.Name);
+    learning::Filter child = host_.shown();
+    if (child.Who != learning::Filter::Names::One) return;
+    drills::StampCard card =
+        drills::stampCardOf(host_.source(), child, forms::localNow("yyyy-MM-dd"));
+    card.Name = shownName(child.Name);
     host_.say(host_.print(drills::stampCardDocument(card))
                   ? "がんばりカードを いんさつします"
                   : "いま いんさつちゅうです。おわってから もういちど おしてください");

@@ -1,6 +1,7 @@
 #include "recordview/work_window.h"
 
 #include "drills/common/worksheet.h"
+#include "drills/review/review_window.h"
 #include "platform/forms/application.h"
 #include "platform/forms/plain_text.h"
 #include "recordview/class_window.h"
@@ -15,7 +16,6 @@ using namespace forms;
 
 namespace {
 
-constexpr const char* Sets[] = {"九九", "たしざん", "ひきざん"};
 constexpr int Minutes[] = {5, 10, 15, 20, 30};
 constexpr const char* WholeClass = "クラス全員";
 constexpr const char* ChosenPupils = "えらんだ子だけ";
@@ -35,12 +35,7 @@ LabelProps caption(std::string text, Box at) {
     return {.Caption = std::move(text), .At = at, .Font = Gothic(9, Bold), .BackColor = Paper};
 }
 
-std::string shortDay(const std::string& day) {
-    if (day.size() < 10) return day;
-    return std::to_string(std::stoi(day.substr(5, 2))) + "/" +
-           std::to_string(std::stoi(day.substr(8, 2)));
-}
-
+// ふくしゅう is set by its sets and minutes; a sheet by its own options.
 bool isReview(const std::string& window) {
     return window == windows::Review;
 }
@@ -49,11 +44,9 @@ bool isReview(const std::string& window) {
 
 std::string WorkText(const learning::ClassWork& w) {
     const learning::Assignment& a = w.Of;
-    std::string text = windows::menuNameOf(a.Window);
-    for (const std::string& part : {a.Exercise, a.Level})
-        if (!part.empty()) text += "　" + part;
-    text += "　" + std::to_string(a.Times) + (isReview(a.Window) ? "分" : "回") + "　" +
-            shortDay(a.FirstDay) + "〜" + shortDay(a.LastDay) + "　";
+    std::string text = learning::titleOf(a, "　") + "　" + Amount(a, a.Times) + "　" +
+                       learning::monthDay(a.FirstDay) + "〜" + learning::monthDay(a.LastDay) +
+                       "　";
     if (w.Accounts.empty()) {
         text += WholeClass;
     } else {
@@ -126,7 +119,8 @@ void frmWork::Form_Load() {
     drillChooser.setListIndex(0);
     untilChooser.clear();
     for (int n = 0; n <= DaysAhead; ++n)
-        untilChooser.addItem(shortDay(learning::dayAfter(today_, n)) + (n == 0 ? "（今日）" : ""));
+        untilChooser.addItem(learning::monthDay(learning::dayAfter(today_, n)) +
+                             (n == 0 ? "（今日）" : ""));
     untilChooser.setListIndex(0);
     whoChooser.clear();
     whoChooser.addItem(WholeClass);
@@ -164,13 +158,16 @@ void frmWork::ShowNew(bool on) {
              &levelChooser, &timesCaption, &timesChooser, &untilCaption, &untilChooser,
              &whoCaption, &whoChooser, &sendButton})
         c->setVisible(on);
+    ShowChoices();
+}
+
+void frmWork::ShowChoices() {
+    // ふくしゅう has sets and minutes, no levels; the pupils' list when they are to be chosen.
+    const bool on = drillChooser.visible();
+    const bool levels = on && !isReview(chosen().Window);
+    levelCaption.setVisible(levels);
+    levelChooser.setVisible(levels);
     pupilsList.setVisible(on && whoChooser.listIndex() == 1);
-    if (on) {
-        // ふくしゅう has sets and minutes, no levels.
-        const bool review = isReview(chosen().Window);
-        levelCaption.setVisible(!review);
-        levelChooser.setVisible(!review);
-    }
 }
 
 void frmWork::newClicked() {
@@ -185,11 +182,9 @@ void frmWork::drillChosen() {
     levelChooser.clear();
     timesChooser.clear();
     if (isReview(window)) {
-        for (const char* set : Sets)
+        for (const char* set : drills::frmReview::Sets)
             exerciseChooser.addItem(set);
         levelChooser.addItem(NoChoice);
-        for (int m : Minutes)
-            timesChooser.addItem(std::to_string(m) + "分");
     } else {
         // The sheet's own option captions, read from its layout.
         const auto* sheet = dynamic_cast<const drills::Worksheet*>(app().form(window));
@@ -203,18 +198,23 @@ void frmWork::drillChosen() {
         if (levels.empty()) levelChooser.addItem(NoChoice);
         for (const std::string& l : levels)
             levelChooser.addItem(l);
-        for (int n = 1; n <= 5; ++n)
-            timesChooser.addItem(std::to_string(n) + "回");
     }
+    // Sheets, or minutes for a drill counted so.
+    const learning::Assignment a{.Window = window};
+    if (learning::inMinutes(a))
+        for (int m : Minutes)
+            timesChooser.addItem(Amount(a, m));
+    else
+        for (int n = 1; n <= 5; ++n)
+            timesChooser.addItem(Amount(a, n));
     exerciseChooser.setListIndex(0);
     levelChooser.setListIndex(0);
     timesChooser.setListIndex(0);
-    levelCaption.setVisible(drillChooser.visible() && !isReview(window));
-    levelChooser.setVisible(drillChooser.visible() && !isReview(window));
+    ShowChoices();
 }
 
 void frmWork::whoChosen() {
-    pupilsList.setVisible(whoChooser.visible() && whoChooser.listIndex() == 1);
+    ShowChoices();
 }
 
 void frmWork::pupilOpened(int index) {
@@ -238,7 +238,8 @@ learning::Assignment frmWork::chosen() const {
     a.Exercise = text(exerciseChooser);
     a.Level = isReview(a.Window) ? std::string() : text(levelChooser);
     const int times = std::max(0, timesChooser.listIndex());
-    a.Times = isReview(a.Window) ? Minutes[std::min(times, int(std::size(Minutes)) - 1)] : times + 1;
+    a.Times = learning::inMinutes(a) ? Minutes[std::min(times, int(std::size(Minutes)) - 1)]
+                                     : times + 1;
     a.FirstDay = today_;
     a.LastDay = learning::dayAfter(today_, std::max(0, untilChooser.listIndex()));
     return a;

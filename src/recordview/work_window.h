@@ -71,6 +71,7 @@ public:
 private:
     void ShowWork();
     void ShowNew(bool on);
+    void ShowChoices(); // the levels and the pupils' list, as the choosers above them say
     void AskToErase(bool asking);
 
     classroom::ClassReader* reader_ = nullptr;

@@ -63,6 +63,7 @@ struct Entry {
     Make Made;
     windows::Facts Holds = windows::Facts::None;
     std::string_view Short = {};
+    windows::Counted Work = windows::Counted::Sheets;
 };
 using windows::Facts;
 constexpr std::array<Entry, 18> Registry{{
@@ -82,7 +83,8 @@ constexpr std::array<Entry, 18> Registry{{
     {windows::Record, make<RecordWindow>},
     {windows::Class, make<ClassWindow>},
     // Its 九九 answers are 九九 facts, its sums and differences one-digit facts.
-    {windows::Review, make<drills::frmReview>, Facts::TimesTable, "ふくしゅう"},
+    {windows::Review, make<drills::frmReview>, Facts::TimesTable, "ふくしゅう",
+     windows::Counted::Minutes},
     {windows::TodayWork, make<drills::frmToday>},
     {windows::Work, make<WorkWindow>},
 }};
@@ -130,6 +132,18 @@ std::vector<std::string> holding(Facts atLeast) {
     for (const shell::Entry& e : shell::Registry)
         if (e.Holds != Facts::None && (atLeast != Facts::TimesTable || e.Holds == atLeast))
             out.emplace_back(e.Name);
+    return out;
+}
+
+Counted countedAs(std::string_view name) {
+    const shell::Entry* e = shell::find(name);
+    return e ? e->Work : Counted::Sheets;
+}
+
+std::vector<std::string> countedInMinutes() {
+    std::vector<std::string> out;
+    for (const shell::Entry& e : shell::Registry)
+        if (e.Work == Counted::Minutes) out.emplace_back(e.Name);
     return out;
 }
 

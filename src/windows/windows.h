@@ -43,6 +43,11 @@ enum class Facts {
     TimesTable, // as Arithmetic, and its products of 1–9 by 1–9 are 九九 facts
 };
 
+// How a teacher's かだい counts a drill's results: each sheet of the exercise and level set, or
+// the minutes spent on the exercise set (a drill of timed practice, whose level holds only its
+// settings).
+enum class Counted { Sheets, Minutes };
+
 // What a window's results hold, as registered; None for a name not registered.
 Facts factsOf(std::string_view name);
 // The windows whose results hold these facts (TimesTable), or any facts (Arithmetic), in the
@@ -54,6 +59,10 @@ std::string_view shortNameOf(std::string_view name);
 // A drill as the menu names it to a child ("２年の たしざん", "ふくしゅう"); its short name
 // for a drill the menu does not list, empty for a window that is no drill.
 std::string menuNameOf(std::string_view name);
+// How かだい counts the drill's results, as registered.
+Counted countedAs(std::string_view name);
+// The drills whose かだい count minutes, in the registry's order.
+std::vector<std::string> countedInMinutes();
 // A window's place in the registry, or All.size() for a name not in it.
 size_t placeOf(std::string_view name);
 

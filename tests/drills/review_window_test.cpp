@@ -6,6 +6,7 @@
 #include "drills/review/review_window.h"
 #include "drills/review/stamp_card.h"
 #include "drills/snapshots.h"
+#include "forms/pdf_print.h"
 #include "platform/forms/print_spooler.h"
 #include "recordview/record_window.h"
 #include "store/record_fixture.h"
@@ -209,24 +210,11 @@ TEST_F(ReviewCardPrint, TheStampCardIsAPdfWhoseTextHoldsTheStamps) {
         app.advance(frmReview::RightShownMs);
     }
     ASSERT_TRUE(store().flush(Settle));
-    app.setDocumentsFolder(dir.filePath("documents").toStdString());
-    // No printer: a PDF, never the test printer another suite may have running.
-    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
-    app.printer().setLookupLimit(std::chrono::milliseconds(3000));
-    w.cardButton.click();
-    ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(20)));
-    for (int turn = 0; turn < 5; ++turn)
-        QCoreApplication::processEvents();
-    for (QWidget* note : QApplication::topLevelWidgets())
-        if (note->objectName() == forms::PdfNoticeName) note->close();
-    if (app.printer().lastOutcome() == forms::PrintOutcome::Printed)
+    const QString pdf = printtest::printToPdf(app, folder(), [&] { w.cardButton.click(); });
+    if (pdf.isEmpty() && app.printer().lastOutcome() == forms::PrintOutcome::Printed)
         GTEST_SKIP() << "a printer is set up here; the card went to it";
-    const QString pdf = app.printer().lastPdf();
     ASSERT_FALSE(pdf.isEmpty());
-    QProcess text;
-    text.start("pdftotext", {pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(20000));
-    const QString got = QString::fromUtf8(text.readAllStandardOutput()).remove(QRegularExpression("\\s"));
+    const QString got = printtest::pdfText(pdf);
     for (const char* want : {"がんばりカード", "じろうさん", "◎", "1のだん"})
         EXPECT_TRUE(got.contains(QString::fromUtf8(want))) << want << "\n" << got.toStdString();
 }
@@ -247,23 +235,13 @@ TEST_F(ReviewCardPrint, TheWeakSpotsViewPrintsTheChildsCard) {
         if (record.nameChooser.itemText(i) == "じろう") record.nameChooser.select(i);
     record.weakSpotsButton.click();
     ASSERT_TRUE(record.weakSpots.cardButton.enabled());
-    app.setDocumentsFolder(dir.filePath("documents").toStdString());
-    // No printer: a PDF, never the test printer another suite may have running.
-    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
-    app.printer().setLookupLimit(std::chrono::milliseconds(3000));
-    record.weakSpots.cardButton.click();
-    ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(20)));
-    for (int turn = 0; turn < 5; ++turn)
-        QCoreApplication::processEvents();
-    for (QWidget* note : QApplication::topLevelWidgets())
-        if (note->objectName() == forms::PdfNoticeName) note->close();
-    if (app.printer().lastOutcome() == forms::PrintOutcome::Printed)
+    const QString pdf =
+        printtest::printToPdf(app, folder(), [&] { record.weakSpots.cardButton.click(); });
+    if (pdf.isEmpty() && app.printer().lastOutcome() == forms::PrintOutcome::Printed)
         GTEST_SKIP() << "a printer is set up here; the card went to it";
-    QProcess text;
-    text.start("pdftotext", {app.printer().lastPdf(), "-"});
-    ASSERT_TRUE(text.waitForFinished(20000));
-    const QString got = QString::fromUtf8(text.readAllStandardOutput());
-    EXPECT_TRUE(got.contains(QString::fromUtf8("じろう さん"))) << got.toStdString();
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString got = printtest::pdfText(pdf);
+    EXPECT_TRUE(got.contains(QString::fromUtf8("じろうさん"))) << got.toStdString();
     EXPECT_TRUE(got.contains(QString::fromUtf8("◎"))) << got.toStdString();
 }
 

@@ -4,6 +4,7 @@
 // written when SANSU_SNAPSHOT_DIR names a folder.
 #include "drills/applied/word_grid.h"
 #include "drills/snapshots.h"
+#include "forms/pdf_print.h"
 #include "platform/forms/print_spooler.h"
 #include "recordview/record_window.h"
 #include "store/record_fixture.h"
@@ -371,18 +372,9 @@ protected:
     QString printSheet(frmRecord& w) { return printBy(w.weakSpots.practiceButton); }
     // Presses a button that prints; returns the PDF saved in the documents folder.
     QString printBy(forms::CommandButton& button) {
-        app.setDocumentsFolder(dir.filePath("documents").toStdString());
-        // No printer: a PDF, never the test printer another suite may have running.
-        qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
-        app.printer().setLookupLimit(std::chrono::milliseconds(3000));
         EXPECT_TRUE(button.enabled());
-        button.click();
-        EXPECT_TRUE(app.printer().waitIdle(std::chrono::seconds(20)));
-        for (int turn = 0; turn < 5; ++turn)
-            QCoreApplication::processEvents();
-        for (QWidget* note : QApplication::topLevelWidgets())
-            if (note->objectName() == forms::PdfNoticeName) note->close();
-        return app.printer().lastPdf();
+        return printtest::printToPdf(app, dir.filePath("documents").toStdString(),
+                                     [&] { button.click(); });
     }
 };
 

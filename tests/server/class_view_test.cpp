@@ -4,6 +4,7 @@
 // class; a result added by another connection reaching an open view through the server's
 // news; a server that cannot be reached said in one line without the password.
 #include "drills/snapshots.h"
+#include "forms/pdf_print.h"
 #include "platform/classroom/class_server.h"
 #include "platform/classroom/class_sync.h"
 #include "platform/forms/module.h"
@@ -76,6 +77,21 @@ public:
 
 private:
     QString name_;
+};
+
+// Statements run as the owner when a test ends, however it ends: what the test added goes.
+class Afterwards {
+public:
+    Afterwards(Owner& by, std::vector<QString> statements)
+        : by_(by), statements_(std::move(statements)) {}
+    ~Afterwards() {
+        for (const QString& sql : statements_)
+            by_.exec(sql);
+    }
+
+private:
+    Owner& by_;
+    std::vector<QString> statements_;
 };
 
 // One result (with a problem per right and per missed answer when asked) graded `ago` before
@@ -514,10 +530,7 @@ TEST_F(ClassView, ARecordWindowOverTheClassShowsTheChosenPupilAndErasesNothing) 
 // tables, whose ひきざん table stays empty.
 TEST_F(ClassView, WordProblemCellsAreNoFactsInTheClassTables) {
     Owner owner(server->cluster.owner());
-    struct Cleanup {
-        Owner& By;
-        ~Cleanup() { By.exec("DELETE FROM sansu.results WHERE account = 'pupil07'"); }
-    } cleanup{owner};
+    const Afterwards cleanup(owner, {"DELETE FROM sansu.results WHERE account = 'pupil07'"});
     const Sheet words{server->classA,   "pupil07", "ななこ", "Form10",
                       "ぶんしょうだい", 0,         100,      ago("1 minute")};
     ASSERT_EQ(owner.exec("WITH r AS (" + insert(words) +
@@ -545,10 +558,7 @@ TEST_F(ClassView, WordProblemCellsAreNoFactsInTheClassTables) {
 // child's does: 3×4 answered fast by two pupils, 4×6 slowly.
 TEST_F(ClassView, TheClassGridMarksFactsTimedFastOrNotYet) {
     Owner owner(server->cluster.owner());
-    struct Cleanup {
-        Owner& By;
-        ~Cleanup() { By.exec("DELETE FROM sansu.results WHERE drill = 'frmReview'"); }
-    } cleanup{owner};
+    const Afterwards cleanup(owner, {"DELETE FROM sansu.results WHERE drill = 'frmReview'"});
     for (const char* account : {"pupil01", "pupil02"}) {
         const Sheet session{server->classA, account, "", "frmReview", "ふくしゅう", 1, 2,
                             ago("2 minutes")};
@@ -667,12 +677,7 @@ void fillForty(Owner& owner, int klass) {
 
 TEST_F(ClassView, AClassOfFortyKeepsItsStuckOnScreenAndPrintsWhole) {
     Owner owner(server->cluster.owner());
-    struct Cleanup {
-        Owner& By;
-        ~Cleanup() {
-            By.exec("DELETE FROM sansu.results WHERE account >= 'pupil10' AND account < 'pupil99'");
-        }
-    } cleanup{owner};
+    const Afterwards cleanup(owner, {"DELETE FROM sansu.results WHERE account >= 'pupil10' AND account < 'pupil99'"});
     fillForty(owner, server->classA);
     frmClass& w = view();
     ASSERT_EQ(w.board().Rows.size(), 40u);
@@ -709,25 +714,12 @@ TEST_F(ClassView, AClassOfFortyKeepsItsStuckOnScreenAndPrintsWhole) {
 
     // With no printer it is a PDF whose text can be searched.
     QTemporaryDir documents;
-    app.setDocumentsFolder(documents.path().toStdString());
-    // No printer: a PDF, never the test printer another suite may have running.
-    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
-    app.printer().setLookupLimit(std::chrono::milliseconds(3000));
-    w.printClicked();
-    ASSERT_TRUE(app.printer().waitIdle(std::chrono::seconds(30)));
-    for (int turn = 0; turn < 5; ++turn)
-        QCoreApplication::processEvents();
-    for (QWidget* note : QApplication::topLevelWidgets())
-        if (note->objectName() == forms::PdfNoticeName) note->close();
-    if (app.printer().lastOutcome() == forms::PrintOutcome::Printed)
+    const QString pdf =
+        printtest::printToPdf(app, documents.path().toStdString(), [&] { w.printClicked(); });
+    if (pdf.isEmpty() && app.printer().lastOutcome() == forms::PrintOutcome::Printed)
         GTEST_SKIP() << "a printer is set up here; the class went to it";
-    const QString pdf = app.printer().lastPdf();
     ASSERT_FALSE(pdf.isEmpty());
-    QProcess toText;
-    toText.start("pdftotext", {pdf, "-"});
-    ASSERT_TRUE(toText.waitForFinished(30000));
-    const QString printed =
-        QString::fromUtf8(toText.readAllStandardOutput()).remove(QRegularExpression("\\s"));
+    const QString printed = printtest::pdfText(pdf);
     for (const learning::BoardRow& r : w.board().Rows)
         EXPECT_TRUE(printed.contains(QString::fromStdString(r.Account))) << r.Account;
     EXPECT_TRUE(printed.contains("九九：最後の3枚がどれも60%未満")) << printed.toStdString();
@@ -746,10 +738,7 @@ TEST_F(ClassView, AClassOfFortyKeepsItsStuckOnScreenAndPrintsWhole) {
 
 TEST_F(ClassViewSnapshots, TheClassWork) {
     Owner owner(server->cluster.owner());
-    struct Cleanup {
-        Owner& By;
-        ~Cleanup() { By.exec("DELETE FROM sansu.assignments"); }
-    } cleanup{owner};
+    const Afterwards cleanup(owner, {"DELETE FROM sansu.assignments"});
     app.registerForm<recordview::frmWork>(std::string(windows::Work));
     app.registerForm<drills::Form3>(std::string(windows::TimesTable));
     frmClass& w = view();
@@ -796,13 +785,7 @@ TEST_F(ClassView, ATeachersWorkReachesAPupilsMenuIsCountedAndGoesWhenTakenBack) 
         ADD_FAILURE() << "no item " << item;
     };
     Owner owner(server->cluster.owner());
-    struct Cleanup {
-        Owner& By;
-        ~Cleanup() {
-            By.exec("DELETE FROM sansu.assignments");
-            By.exec("DELETE FROM sansu.results WHERE name = 'かだいの子'");
-        }
-    } cleanup{owner};
+    const Afterwards cleanup(owner, {"DELETE FROM sansu.assignments", "DELETE FROM sansu.results WHERE name = 'かだいの子'"});
     app.registerForm<recordview::frmWork>(std::string(windows::Work));
     app.registerForm<drills::Form3>(std::string(windows::TimesTable));
     frmClass& w = view();

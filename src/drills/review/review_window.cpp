@@ -21,7 +21,6 @@ constexpr Color ButtonBlue = 0x00FFC0C0;
 constexpr Color TitleGreen = 0x00008000;
 constexpr int Counts[] = {10, 15, 20, 25, 30, 35, 40};
 constexpr int FastSeconds[] = {2, 3, 4, 5, 6};
-constexpr const char* SetNames[] = {"九九", "たしざん", "ひきざん"};
 
 ButtonProps button(std::string caption, Box at, bool visible = true) {
     return {.Caption = std::move(caption),
@@ -61,15 +60,15 @@ frmReview::frmReview(Application& app) : Form(app, std::string(windows::Review))
         nameButtons.add(i, button("", {1200 + (i % 4) * 1560, 1440 + (i / 4) * 480, 1440, 375},
                                   false));
     setCaption.layout(text("れんしゅう", {240, 2580, 1500, 375}, Mincho(12, Bold)));
-    timesOption.layout({.Caption = SetNames[0],
+    timesOption.layout({.Caption = Sets[0],
                         .At = {1800, 2520, 1200, 450},
                         .Font = Mincho(14, Bold),
                         .BackColor = White,
                         .Value = true});
     sumsOption.layout(
-        {.Caption = SetNames[1], .At = {3120, 2520, 1800, 450}, .Font = Mincho(14, Bold), .BackColor = White});
+        {.Caption = Sets[1], .At = {3120, 2520, 1800, 450}, .Font = Mincho(14, Bold), .BackColor = White});
     differencesOption.layout(
-        {.Caption = SetNames[2], .At = {5040, 2520, 1800, 450}, .Font = Mincho(14, Bold), .BackColor = White});
+        {.Caption = Sets[2], .At = {5040, 2520, 1800, 450}, .Font = Mincho(14, Bold), .BackColor = White});
     countCaption.layout(text("もんだいの かず", {240, 3300, 2040, 375}, Mincho(10.5, Bold)));
     countChooser.layout({.At = {2280, 3240, 1320, 375}, .Font = Gothic(10.5)});
     fastCaption.layout(text("はやい こたえ", {3960, 3300, 1680, 375}, Mincho(10.5, Bold)));
@@ -134,12 +133,7 @@ void frmReview::Form_Load() {
 
     // The names the record knows, and the last session's name, set and settings.
     names_.clear();
-    store::Recorder* record = nullptr;
-    try {
-        record = &app().recorder();
-    } catch (const std::logic_error&) {
-    }
-    if (record) {
+    if (store::Recorder* record = app().recorderIfAny()) {
         for (const std::string& n : record->names())
             if (!n.empty() && int(names_.size()) < NamesShown) names_.push_back(n);
         learning::Filter last;
@@ -148,9 +142,9 @@ void frmReview::Form_Load() {
         if (!latest.empty()) {
             const learning::Result& r = latest.front().Of;
             nameBox.setText(r.Name);
-            timesOption.setValue(r.Exercise == SetNames[0]);
-            sumsOption.setValue(r.Exercise == SetNames[1]);
-            differencesOption.setValue(r.Exercise == SetNames[2]);
+            timesOption.setValue(r.Exercise == Sets[0]);
+            sumsOption.setValue(r.Exercise == Sets[1]);
+            differencesOption.setValue(r.Exercise == Sets[2]);
             for (size_t i = 0; i < std::size(Counts); ++i)
                 if (r.Level.rfind(std::to_string(Counts[i]) + "もん", 0) == 0)
                     countChooser.setListIndex(int(i));
@@ -162,19 +156,14 @@ void frmReview::Form_Load() {
         nameButtons[i].setVisible(size_t(i) < names_.size());
         if (size_t(i) < names_.size()) nameButtons[i].setCaption(names_[size_t(i)]);
     }
-    startButton.setCaption("はじめる");
-    startButton.setTop(4080);
-    cardButton.setTop(4080);
-    ShowSetup(true);
-    summaryLabel.setVisible(false);
-    stampLabel.setVisible(false);
+    Show(Screen::Setup);
 }
 
 void frmReview::ChooseSet(const std::string& set) {
     if (session_) return;
-    if (set == SetNames[0]) timesOption.setValue(true);
-    if (set == SetNames[1]) sumsOption.setValue(true);
-    if (set == SetNames[2]) differencesOption.setValue(true);
+    if (set == Sets[0]) timesOption.setValue(true);
+    if (set == Sets[1]) sumsOption.setValue(true);
+    if (set == Sets[2]) differencesOption.setValue(true);
 }
 
 review::Set frmReview::chosenSet() const {
@@ -189,16 +178,27 @@ review::Settings frmReview::chosenSettings() const {
     return {.Problems = Counts[count], .FastMs = FastSeconds[fast] * 1000};
 }
 
-void frmReview::ShowSetup(bool on) {
+void frmReview::Show(Screen screen) {
+    const bool setup = screen == Screen::Setup, asking = screen == Screen::Asking,
+               end = screen == Screen::End;
     for (Control* c : std::initializer_list<Control*>{
              &nameCaption, &nameBox, &setCaption, &timesOption, &sumsOption, &differencesOption,
-             &countCaption, &countChooser, &fastCaption, &fastChooser, &startButton, &cardButton})
-        c->setVisible(on);
+             &countCaption, &countChooser, &fastCaption, &fastChooser})
+        c->setVisible(setup);
     for (int i = 0; i < NamesShown; ++i)
-        nameButtons[i].setVisible(on && size_t(i) < names_.size());
-    for (Control* c : std::initializer_list<Control*>{&progressLabel, &questionLabel, &answerBox,
-                                                      &markLabel, &hintLabel})
-        c->setVisible(!on);
+        nameButtons[i].setVisible(setup && size_t(i) < names_.size());
+    for (Control* c : std::initializer_list<Control*>{&questionLabel, &answerBox, &markLabel,
+                                                      &hintLabel})
+        c->setVisible(asking);
+    progressLabel.setVisible(!setup);
+    summaryLabel.setVisible(end);
+    stampLabel.setVisible(end);
+    // Starting again, and the card, below what the end says.
+    startButton.setVisible(!asking);
+    cardButton.setVisible(!asking);
+    startButton.setCaption(end ? "もう いちど" : "はじめる");
+    startButton.setTop(end ? 4560 : 4080);
+    cardButton.setTop(end ? 4560 : 4080);
 }
 
 void frmReview::nameClicked(int index) {
@@ -213,19 +213,14 @@ void frmReview::startClicked() {
     if (session_) return;
     child_ = forms::oneLine(nameBox.text());
     nameBox.setText(child_);
-    memories_.clear();
-    try {
-        memories_ = app().recorder().memories(child_);
-    } catch (const std::logic_error&) {
-    }
+    store::Recorder* record = app().recorderIfAny();
+    memories_ = record ? record->memories(child_) : std::vector<learning::FactMemory>{};
     const review::Settings settings = chosenSettings();
     session_.emplace(review::plan(chosenSet(), memories_, Today(), settings), settings);
     handedIn_ = false;
     startedAt_ = app().now();
-    summaryLabel.setVisible(false);
-    stampLabel.setVisible(false);
     statusLabel.setCaption("");
-    ShowSetup(false);
+    Show(Screen::Asking);
     Ask();
 }
 
@@ -265,48 +260,34 @@ void frmReview::enterPressed() {
     if (review::digitsOf(typed).empty()) return; // nothing (or no number) typed: nothing happens
     const int ms = int(std::min<long long>(app().now() - shownAt_, 24LL * 3600 * 1000));
     answerTimer.setEnabled(false);
-    const learning::Problem p = s.answer(typed, ms);
-    const learning::fsrs::Rating rating = s.ratings().back();
-    // The child's memory of the fact moves as the record's will when the result is stored.
-    const auto it = std::find_if(memories_.begin(), memories_.end(),
-                                 [&](const learning::FactMemory& m) { return m.Key == p.Key; });
-    learning::FactMemory& m =
-        it != memories_.end() ? *it : memories_.emplace_back(learning::FactMemory{.Key = p.Key});
-    review::remember(m, rating, Today());
-    if (p.Mark == learning::Verdict::Right) {
-        markLabel.setForeColor(Red);
-        markLabel.setCaption("○");
-        answerBox.setEnabled(true);
-        rightTimer.setEnabled(true);
-        return;
-    }
-    markLabel.setForeColor(Red);
-    markLabel.setCaption(p.Answer);
-    hintLabel.setCaption("こたえは " + p.Answer + " だよ。" + p.Answer + " と かいて Enter");
-    hintLabel.setForeColor(Red);
-    answerBox.setText("");
+    Answered(s.answer(typed, ms), false);
 }
 
 void frmReview::answerTimedOut() {
     answerTimer.setEnabled(false);
     if (!session_ || session_->stage() != review::Session::Stage::Asking) return;
-    review::Session& s = *session_;
-    const learning::Problem p = s.answer(answerBox.text().empty() ? "" : answerBox.text(), -1);
-    auto it = std::find_if(memories_.begin(), memories_.end(),
-                           [&](const learning::FactMemory& m) { return m.Key == p.Key; });
+    Answered(session_->answer(answerBox.text(), -1), true);
+}
+
+void frmReview::Answered(const learning::Problem& p, bool late) {
+    // The child's memory of the fact moves as the record's will when the result is stored.
+    const auto it = std::find_if(memories_.begin(), memories_.end(),
+                                 [&](const learning::FactMemory& m) { return m.Key == p.Key; });
     learning::FactMemory& m =
         it != memories_.end() ? *it : memories_.emplace_back(learning::FactMemory{.Key = p.Key});
-    review::remember(m, s.ratings().back(), Today());
-    if (s.stage() == review::Session::Stage::Copying) {
-        markLabel.setForeColor(Red);
-        markLabel.setCaption(p.Answer);
-        hintLabel.setCaption("じかん ぎれ。こたえは " + p.Answer + " だよ。" + p.Answer +
-                             " と かいて Enter");
-        hintLabel.setForeColor(Red);
-        answerBox.setText("");
-    } else {
-        Ask();
+    review::remember(m, session_->ratings().back(), Today());
+    markLabel.setForeColor(Red);
+    if (p.Mark == learning::Verdict::Right) {
+        markLabel.setCaption("○");
+        rightTimer.setEnabled(true);
+        return;
     }
+    // Missed: the right answer, to be copied before going on.
+    markLabel.setCaption(p.Answer);
+    hintLabel.setCaption(std::string(late ? "じかん ぎれ。" : "") + "こたえは " + p.Answer +
+                         " だよ。" + p.Answer + " と かいて Enter");
+    hintLabel.setForeColor(Red);
+    answerBox.setText("");
 }
 
 void frmReview::rightShown() {
@@ -319,31 +300,13 @@ void frmReview::Finish() {
     const review::Session& s = *session_;
     HandIn(true);
     progressLabel.setCaption("おわり");
-    for (Control* c : std::initializer_list<Control*>{&questionLabel, &answerBox, &markLabel,
-                                                      &hintLabel})
-        c->setVisible(false);
     summaryLabel.setCaption(std::to_string(s.done()) + "もん ちゅう　せいかい " +
                             std::to_string(s.right()) + "もん\nはやい（" +
                             std::to_string(chosenSettings().FastMs / 1000) + "びょう いない） " +
                             std::to_string(s.fast()) + "もん");
-    summaryLabel.setVisible(true);
     stampLabel.setCaption("◎ きょうの スタンプ　" + forms::localNow("M/d"));
-    stampLabel.setVisible(true);
     session_.reset();
-    ShowSetup(true);
-    progressLabel.setVisible(true);
-    summaryLabel.setVisible(true);
-    stampLabel.setVisible(true);
-    for (Control* c : std::initializer_list<Control*>{&nameCaption, &nameBox, &setCaption,
-                                                      &timesOption, &sumsOption,
-                                                      &differencesOption, &countCaption,
-                                                      &countChooser, &fastCaption, &fastChooser})
-        c->setVisible(false);
-    for (int i = 0; i < NamesShown; ++i)
-        nameButtons[i].setVisible(false);
-    startButton.setCaption("もう いちど");
-    startButton.setTop(4560);
-    cardButton.setTop(4560);
+    Show(Screen::End);
 }
 
 void frmReview::HandIn(bool finished) {
@@ -353,7 +316,7 @@ void frmReview::HandIn(bool finished) {
     const review::Settings settings = chosenSettings();
     app().results().add({.Window = std::string(windows::Review),
                          .Title = Title,
-                         .Exercise = SetNames[int(chosenSet())],
+                         .Exercise = Sets[int(chosenSet())],
                          .Level = levelOf(settings),
                          .Score = s.right(),
                          .FullScore = s.done(),
@@ -366,19 +329,10 @@ void frmReview::HandIn(bool finished) {
 
 forms::Document frmReview::stampCard() {
     const std::string name = forms::oneLine(nameBox.text());
-    StampCard card{.Name = name, .Today = forms::localNow("yyyy-MM-dd")};
-    try {
-        store::Recorder& record = app().recorder();
-        learning::Filter f{.Who = learning::Filter::Names::One,
-                           .Name = name,
-                           .Window = std::string(windows::Review),
-                           .Within = learning::Period::ThisMonth};
-        for (const learning::Entry& e : record.all(f))
-            if (e.Of.Finished) card.Stamped.push_back(e.When.substr(0, 10));
-        card.Memories = record.memories(name);
-    } catch (const std::logic_error&) {
-    }
-    return stampCardDocument(card);
+    store::Recorder* record = app().recorderIfAny();
+    if (!record) return stampCardDocument({.Name = name, .Today = forms::localNow("yyyy-MM-dd")});
+    return stampCardDocument(stampCardOf(
+        *record, {.Who = learning::Filter::Names::One, .Name = name}, forms::localNow("yyyy-MM-dd")));
 }
 
 void frmReview::cardClicked() {

@@ -14,9 +14,11 @@
 
 #include "learning/review.h"
 #include "platform/forms/form.h"
+#include "platform/forms/document.h"
 #include "platform/forms/lists.h"
 
 #include <optional>
+
 #include <string>
 #include <vector>
 
@@ -29,6 +31,9 @@ public:
     static constexpr int NamesShown = 8;        // name buttons at most
     static constexpr int RightShownMs = 600;    // how long "○" stays
     static constexpr const char* Title = "ふくしゅう";
+    // The sets, as the options, the results' exercise and a teacher's かだい name them, in the
+    // order of learning::review::Set.
+    static constexpr const char* Sets[] = {"九九", "たしざん", "ひきざん"};
 
     forms::Label titleLabel{this};
     // Before a session.
@@ -84,8 +89,12 @@ public:
     forms::Document stampCard();
 
 private:
-    void ShowSetup(bool on);
+    enum class Screen { Setup, Asking, End };
+    void Show(Screen screen);
+    using Form::Show;
     void Ask();
+    // An answer given (or none, late): the child's memory moved, "○" or the answer to copy.
+    void Answered(const learning::Problem& p, bool late);
     void Finish();
     void HandIn(bool finished);
     double Today() const;

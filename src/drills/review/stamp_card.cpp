@@ -2,6 +2,7 @@
 
 #include "learning/problem_key.h"
 #include "learning/review.h"
+#include "windows/windows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +19,18 @@ constexpr Color Grey = 0x00808080;
 constexpr double Margin = 18;
 
 } // namespace
+
+StampCard stampCardOf(learning::Source& record, const learning::Filter& child,
+                      const std::string& today) {
+    StampCard card{.Name = child.Name, .Today = today};
+    learning::Filter sessions = child;
+    sessions.Window = std::string(windows::Review);
+    sessions.Within = learning::Period::ThisMonth;
+    for (const learning::Entry& e : record.all(sessions))
+        if (e.Of.Finished) card.Stamped.push_back(e.When.substr(0, 10));
+    card.Memories = record.memories(child.Name);
+    return card;
+}
 
 std::array<bool, 9> fastDan(const std::vector<learning::FactMemory>& memories) {
     std::array<int, 9> fast{};

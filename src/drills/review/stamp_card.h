@@ -20,6 +20,11 @@ struct StampCard {
     std::vector<learning::FactMemory> Memories; // the child's
 };
 
+// A child's card as the record has it: this month's finished ふくしゅう sessions and the child's
+// memories of the facts (`child` names the child, with any names put together with it).
+StampCard stampCardOf(learning::Source& record, const learning::Filter& child,
+                      const std::string& today);
+
 // Which of the 九九's 段 (1 … 9, at [段 − 1]) have every fact answered fast.
 std::array<bool, 9> fastDan(const std::vector<learning::FactMemory>& memories);
 

@@ -21,12 +21,6 @@ constexpr Color TitleGreen = 0x00008000;
 // Results read back per assignment, newest first: far more than a class sets in its days.
 constexpr int ResultsRead = 2000;
 
-// "12/16" of "2026-12-16".
-std::string shortDay(const std::string& day) {
-    if (day.size() < 10) return day;
-    return std::to_string(std::stoi(day.substr(5, 2))) + "/" + std::to_string(std::stoi(day.substr(8, 2)));
-}
-
 } // namespace
 
 std::vector<WorkLine> currentWork(store::Recorder& record, const std::string& today) {
@@ -45,12 +39,10 @@ std::vector<WorkLine> currentWork(store::Recorder& record, const std::string& to
 
 std::string workLineText(const WorkLine& line) {
     const learning::Assignment& a = line.Of;
-    const bool minutes = a.Window == windows::Review;
-    std::string text = windows::menuNameOf(a.Window);
-    for (const std::string& part : {a.Exercise, a.Level})
-        if (!part.empty()) text += "　" + part;
-    text += "　" + std::to_string(std::min(line.Done, a.Times)) + "/" + std::to_string(a.Times) +
-            (minutes ? " ふん" : " かい") + "　" + shortDay(a.LastDay) + " まで";
+    std::string text = learning::titleOf(a, "　") + "　" +
+                       std::to_string(std::min(line.Done, a.Times)) + "/" +
+                       std::to_string(a.Times) + (learning::inMinutes(a) ? " ふん" : " かい") +
+                       "　" + learning::monthDay(a.LastDay) + " まで";
     if (line.finished()) text += "　できた ◎";
     return text;
 }
@@ -76,10 +68,8 @@ frmToday::frmToday(Application& app) : Form(app, std::string(windows::TodayWork)
 void frmToday::Form_Load() {
     lines_.clear();
     workList.clear();
-    try {
-        lines_ = currentWork(app().recorder(), forms::localNow("yyyy-MM-dd"));
-    } catch (const std::logic_error&) {
-    }
+    if (store::Recorder* record = app().recorderIfAny())
+        lines_ = currentWork(*record, forms::localNow("yyyy-MM-dd"));
     for (const WorkLine& line : lines_)
         workList.addItem(workLineText(line));
     noteLabel.setCaption(lines_.empty() ? "いまは かだいが ありません"

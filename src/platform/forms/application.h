@@ -111,6 +111,8 @@ public:
     void attachRecord(learning::ResultSink& results, store::Recorder& recorder);
     learning::ResultSink& results();
     store::Recorder& recorder();
+    // The same, or nullptr without one (a window that reads the record only when there is one).
+    store::Recorder* recorderIfAny() { return recorder_; }
     // The class server's sync of a pupil's computer, owned beside the application too;
     // nullptr without a class server.
     void attachClassSync(classroom::ClassSync* sync) { sync_ = sync; }

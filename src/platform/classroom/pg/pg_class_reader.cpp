@@ -547,16 +547,23 @@ std::vector<learning::ClassWork> PgClassReader::work() {
     if (out.empty()) return out;
     // Each pupil's results that count, through the index of a pupil's drill by time: a result
     // of the drill, exercise and level (ふくしゅう: of its set, by its minutes) within the days.
+    // The drills counted in minutes, as the registry says, for the statement to tell apart.
+    QStringList minutes;
+    for (const std::string& w : windows::countedInMinutes())
+        minutes << q(w);
     QSqlQuery done(db());
     if (!run(done,
-             "SELECT a.id, r.account, CASE WHEN a.drill = 'frmReview' THEN sum(r.seconds) / 60 "
+             "WITH m AS (SELECT string_to_array(?, ',') AS drills) "
+             "SELECT a.id, r.account, CASE WHEN a.drill = ANY (m.drills) THEN sum(r.seconds) / 60 "
              "ELSE count(*) END, max(r.score * 100 / greatest(r.full_score, 1)) "
-             "FROM sansu.assignments a JOIN sansu.results r ON r.class_id = a.class_id "
+             "FROM m, sansu.assignments a JOIN sansu.results r ON r.class_id = a.class_id "
              "AND r.drill = a.drill AND r.exercise = a.exercise "
-             "AND (a.drill = 'frmReview' OR r.level = a.level) "
              "AND r.at >= a.first_day AND r.at < a.last_day + 1 "
              "WHERE a.class_id = " +
-                 klass + " GROUP BY a.id, r.account ORDER BY a.id, r.account"))
+                 klass +
+                 " AND (a.drill = ANY (m.drills) OR r.level = a.level) "
+                 "GROUP BY a.id, r.account, m.drills ORDER BY a.id, r.account",
+             {minutes.join(',')}))
         return out;
     while (done.next()) {
         const auto it = at.find(done.value(0).toLongLong());
