@@ -148,7 +148,8 @@ void BM_Reads100k(benchmark::State& state) {
     store::Recorder store;
     store.open(dir.path().toStdString());
     fillYear(store);
-    const learning::Filter everyone{}, one{.Who = learning::Filter::Names::One, .Name = "たろう", .Window = "Form4"};
+    const learning::Filter everyone{},
+        one{.Who = learning::Filter::Names::One, .Name = "たろう", .Window = "Form4"};
     for (auto _ : state) {
         switch (state.range(0)) {
         case 0:

@@ -74,9 +74,9 @@ void settle(Board& board) {
 
 void chooseLesson(Board& board, const std::string& window) {
     for (BoardRow& row : board.Rows) {
-        const bool done =
-            std::any_of(row.Cells.begin(), row.Cells.end(),
-                        [&](const BoardCell& c) { return c.Window == window && c.PlayedToday; });
+        const bool done = std::any_of(row.Cells.begin(), row.Cells.end(), [&](const BoardCell& c) {
+            return c.Window == window && c.PlayedToday;
+        });
         row.LessonNotDone = window.empty() || done ? std::string() : window;
     }
 }

@@ -75,8 +75,8 @@ struct BoardRow {
 
 struct Board {
     std::string ClassName;
-    std::vector<Drill> Drills;  // every drill the class played, by window
-    std::vector<BoardRow> Rows; // by account
+    std::vector<Drill> Drills;   // every drill the class played, by window
+    std::vector<BoardRow> Rows;  // by account
     std::vector<ClassWork> Work; // the class's current かだい, with each pupil's progress
 };
 

@@ -136,13 +136,13 @@ struct FactMemory {
 
 // かだい: work a teacher set, as a pupil's computer keeps it (learning/assignments.h counts it).
 struct Assignment {
-    long long Id = 0;      // the class server's
-    std::string Window;    // the drill: "Form3" …, or "frmReview"
-    std::string Exercise;  // as the sheet names it; ふくしゅう: the set ("九九")
-    std::string Level;     // as the sheet names it; empty when the sheet has none
-    int Times = 1;         // sheets; ふくしゅう: minutes
-    std::string FirstDay;  // "yyyy-MM-dd"
-    std::string LastDay;   // "yyyy-MM-dd"
+    long long Id = 0;     // the class server's
+    std::string Window;   // the drill: "Form3" …, or "frmReview"
+    std::string Exercise; // as the sheet names it; ふくしゅう: the set ("九九")
+    std::string Level;    // as the sheet names it; empty when the sheet has none
+    int Times = 1;        // sheets; ふくしゅう: minutes
+    std::string FirstDay; // "yyyy-MM-dd"
+    std::string LastDay;  // "yyyy-MM-dd"
     bool operator==(const Assignment&) const = default;
 };
 

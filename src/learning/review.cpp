@@ -54,8 +54,7 @@ std::optional<Set> setOf(const std::string& factKey) {
         if (digit) return Set::Sums;
         break;
     case Arithmetic::Op::Minus:
-        if (a->B >= 1 && a->B <= 9 && a->A - a->B >= 1 && a->A - a->B <= 9)
-            return Set::Differences;
+        if (a->B >= 1 && a->B <= 9 && a->A - a->B >= 1 && a->A - a->B <= 9) return Set::Differences;
         break;
     default:
         break;
@@ -157,8 +156,9 @@ std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, do
     };
     std::stable_sort(dueFacts.begin(), dueFacts.end(), lessLikely);
     std::stable_sort(learning.begin(), learning.end(), lessLikely);
-    std::stable_sort(fastFacts.begin(), fastFacts.end(),
-                     [](const FactMemory* x, const FactMemory* y) { return x->LastDay < y->LastDay; });
+    std::stable_sort(
+        fastFacts.begin(), fastFacts.end(),
+        [](const FactMemory* x, const FactMemory* y) { return x->LastDay < y->LastDay; });
 
     // At least one in three a fact answered fast, when the child has such facts.
     const int rehearsal = std::min<int>(int(fastFacts.size()), (n + 2) / 3);
@@ -293,7 +293,8 @@ Problem Session::answer(const std::string& typed, int ms) {
     const size_t at = std::min<size_t>(queue_.size(), 4);
     queue_.insert(queue_.begin() + long(at), key);
     again_.insert(again_.begin() + long(at), true);
-    if (done() + int(queue_.size()) - 1 > std::clamp(settings_.Problems, FewestProblems, MostProblems))
+    if (done() + int(queue_.size()) - 1 >
+        std::clamp(settings_.Problems, FewestProblems, MostProblems))
         for (size_t i = queue_.size(); i-- > at + 1;)
             if (!again_[i]) {
                 queue_.erase(queue_.begin() + long(i));

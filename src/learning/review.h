@@ -116,8 +116,7 @@ struct Timing {
     bool Fast = false;
 };
 // Each fact's timing (by its fact key, "7×8") from timed answers in any of its forms.
-std::map<std::string, Timing> timingsOf(const std::vector<Try>& timed,
-                                        int fastMs = DefaultFastMs);
+std::map<std::string, Timing> timingsOf(const std::vector<Try>& timed, int fastMs = DefaultFastMs);
 // What a fact tried `tries` times with this timing reads as.
 Fluency fluencyOf(int tries, const Timing& t);
 

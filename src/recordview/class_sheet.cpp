@@ -29,8 +29,7 @@ Document frmClass::classDocument() const {
     const auto nameOf = [this](const std::string& w) { return DrillName(w, board_.Drills); };
     const std::vector<TableColumn> columns = ColumnsOf(board_);
     const size_t drills = columns.size();
-    const double drillWidth =
-        drills == 0 ? 0 : (across - NameWidth - NoteWidth) / double(drills);
+    const double drillWidth = drills == 0 ? 0 : (across - NameWidth - NoteWidth) / double(drills);
     const auto write = [&](double left, double width, const std::string& text, Font font,
                            Color ink = Black, Align align = Align::Left) {
         flow.write(left, width, LineHeight, text, font, ink, align);

@@ -158,8 +158,8 @@ std::string WorkCellText(const learning::ClassWork& w, const std::string& accoun
     for (const auto& [who, p] : w.Pupils)
         if (who == account)
             return std::string(p.Done >= w.Of.Times ? "◎" : "") +
-                   std::to_string(std::min(p.Done, w.Of.Times)) + "/" +
-                   Amount(w.Of, w.Of.Times) + " " + std::to_string(p.BestPercent) + "%";
+                   std::to_string(std::min(p.Done, w.Of.Times)) + "/" + Amount(w.Of, w.Of.Times) +
+                   " " + std::to_string(p.BestPercent) + "%";
     return "未";
 }
 
@@ -190,9 +190,9 @@ frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
                           .Font = Gothic(9, Bold),
                           .BackColor = Paper,
                           .Alignment = Align::Right});
-    lessonChooser.layout({.At = {WindowWidth - 240 - 2400 - 840 - 2280 - 120, StuckTop - 60, 2280,
-                                 375},
-                          .Font = Gothic(9)});
+    lessonChooser.layout(
+        {.At = {WindowWidth - 240 - 2400 - 840 - 2280 - 120, StuckTop - 60, 2280, 375},
+         .Font = Gothic(9)});
     orderCaption.layout({.Caption = "並び順",
                          .At = {WindowWidth - 240 - 2400 - 840, StuckTop, 840, 300},
                          .Font = Gothic(9, Bold),
@@ -507,7 +507,9 @@ void frmClass::ShowPage() {
                 cell.setCaption(text);
                 cell.setBackColor(text == "未" ? StuckBack : Untouched);
                 cell.setDescription("かだい " + WorkName(*work) + " " +
-                                    (text.empty() ? "対象外" : text == "未" ? "まだ" : text));
+                                    (text.empty()   ? "対象外"
+                                     : text == "未" ? "まだ"
+                                                    : text));
                 continue;
             }
             const std::string drill = DrillName(columns_[d].Window, board_.Drills);
@@ -661,7 +663,8 @@ void frmClass::workClicked() {
     if (!r || !work) return;
     frmWork::Pupils pupils;
     for (const std::string& account : order_)
-        if (const learning::BoardRow* row = RowOf(account)) pupils.push_back({account, PupilText(*row)});
+        if (const learning::BoardRow* row = RowOf(account))
+            pupils.push_back({account, PupilText(*row)});
     if (work->loaded()) work->Unload();
     work->WorkOn(*r, std::move(pupils));
     Show(windows::Work);
@@ -679,8 +682,8 @@ void frmClass::orderChosen() {
 
 void frmClass::lessonChosen() {
     const int i = lessonChooser.listIndex();
-    lesson_ = i > 0 && size_t(i) <= lessonWindows_.size() ? lessonWindows_[size_t(i - 1)]
-                                                          : std::string();
+    lesson_ =
+        i > 0 && size_t(i) <= lessonWindows_.size() ? lessonWindows_[size_t(i - 1)] : std::string();
     legendLabel.setCaption(ClassLegend(!lesson_.empty()));
     learning::chooseLesson(board_, lesson_);
     Arrange(false);

@@ -129,9 +129,9 @@ private:
     std::string awaySince_;                         // the server has not answered since then
     std::chrono::steady_clock::time_point askedAt_; // when the read under way was asked for
     learning::Board board_;
-    std::vector<std::string> order_; // accounts, as the table shows them
-    std::vector<TableColumn> columns_; // the table's columns after the pupil's, as shown
-    std::string lesson_;             // the lesson's drill, by window; empty for none
+    std::vector<std::string> order_;         // accounts, as the table shows them
+    std::vector<TableColumn> columns_;       // the table's columns after the pupil's, as shown
+    std::string lesson_;                     // the lesson's drill, by window; empty for none
     std::vector<std::string> lessonWindows_; // lessonChooser's items after "なし"
     struct StuckLine {
         std::string Account, Window;

@@ -9,8 +9,7 @@ constexpr Color PageGrey = 0x00606060;
 }
 
 DocFlow::DocFlow(std::string title, Orientation turned)
-    : heading_(std::move(title)),
-      wide_(turned == Orientation::Landscape ? PageHeight : PageWidth),
+    : heading_(std::move(title)), wide_(turned == Orientation::Landscape ? PageHeight : PageWidth),
       high_(turned == Orientation::Landscape ? PageWidth : PageHeight) {
     doc_.Turned = turned;
     newPage();

@@ -17,8 +17,8 @@ public:
 
     DocFlow(std::string title, forms::Orientation turned);
 
-    double wide() const { return wide_; }    // the page's width as turned
-    double left() const { return Margin; }   // where lines start
+    double wide() const { return wide_; }  // the page's width as turned
+    double left() const { return Margin; } // where lines start
     double across() const { return wide_ - 2 * Margin; }
     double y() const { return y_; }
     // Moves down by this much.

@@ -130,8 +130,9 @@ Document WeakSpotsView::document(const std::string& heading) {
                                          .Filled = true,
                                          .FillColor = cell.backColor()});
             const bool side = row == 0 || column == 0;
-            flow.write(left, CellW, CellH, cell.caption(), Gothic(side ? 9 : 8, side ? Bold : Weight::Regular),
-                       cell.foreColor(), Align::Center);
+            flow.write(left, CellW, CellH, cell.caption(),
+                       Gothic(side ? 9 : 8, side ? Bold : Weight::Regular), cell.foreColor(),
+                       Align::Center);
         }
         flow.down(CellH);
     }

@@ -204,8 +204,11 @@ void frmRecord::Form_Load() {
     // Tab goes as the window reads: the choosers, what stands under them (the にがて view's own
     // choosers, then its table row by row and its lists; or the list of results), the line that
     // asks, then the buttons from left to right.
-    std::vector<Control*> order{&nameChooser, &drillChooser, &weakSpots.periodChooser,
-                                &weakSpots.tableChooser, &weakSpots.cardButton,
+    std::vector<Control*> order{&nameChooser,
+                                &drillChooser,
+                                &weakSpots.periodChooser,
+                                &weakSpots.tableChooser,
+                                &weakSpots.cardButton,
                                 &weakSpots.practiceButton};
     for (int i = 0; i < WeakSpotsView::CellsAcross * WeakSpotsView::CellsAcross; ++i)
         order.push_back(&weakSpots.cells[i]);
@@ -308,12 +311,11 @@ void frmRecord::ShowResults() {
         latestList.addItem(ListLine(e));
     latestCaption.setCaption("あたらしい けっか（ぜんぶで " + std::to_string(store.count(f)) +
                              " こ）");
-    practiceLabel.setCaption(
-        PracticeLine(store.all({.Who = f.Who,
-                                .Name = f.Name,
-                                .Window = f.Window,
-                                .Within = learning::Period::ThisWeek}),
-                     forms::localNow("yyyy-MM-dd")));
+    practiceLabel.setCaption(PracticeLine(store.all({.Who = f.Who,
+                                                     .Name = f.Name,
+                                                     .Window = f.Window,
+                                                     .Within = learning::Period::ThisWeek}),
+                                          forms::localNow("yyyy-MM-dd")));
 }
 
 void frmRecord::classLineTick() {

@@ -172,10 +172,10 @@ void WeakSpotsView::fill() {
 }
 
 void WeakSpotsView::setVisible(bool on) {
-    for (Control* c : std::initializer_list<Control*>{
-             &periodCaption, &periodChooser, &tableCaption, &tableChooser, &practiceButton,
-             &cardButton,
-             &triesCaption, &triesList, &mostMissedCaption, &mostMissedList, &legendLabel})
+    for (Control* c : std::initializer_list<Control*>{&periodCaption, &periodChooser, &tableCaption,
+                                                      &tableChooser, &practiceButton, &cardButton,
+                                                      &triesCaption, &triesList, &mostMissedCaption,
+                                                      &mostMissedList, &legendLabel})
         c->setVisible(on);
     if (!on)
         for (auto& [index, cell] : cells)
@@ -278,8 +278,9 @@ void WeakSpotsView::showTable() {
             }
             const Color back = ShadeOf(worst > 0 ? learning::missWeight(c) / worst : 0.0);
             const auto timing = timings_.find(name);
-            const std::string mark =
-                timing == timings_.end() ? "" : timing->second.Fast ? FastMark : LearningMark;
+            const std::string mark = timing == timings_.end() ? ""
+                                     : timing->second.Fast    ? FastMark
+                                                              : LearningMark;
             cell.setCaption(mark + CellCaption(c));
             cell.setBackColor(back);
             cell.setForeColor(WritingOn(back));

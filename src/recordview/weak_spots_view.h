@@ -100,7 +100,7 @@ private:
     // How fast each fact was answered where it was timed (ふくしゅう), by fact key.
     std::map<std::string, learning::review::Timing> timings_;
     std::string timingText(const std::string& factKey) const;
-    learning::WrittenReading written_;  // written sums and differences read by column
+    learning::WrittenReading written_; // written sums and differences read by column
     void showWritten(learning::Table t);
     // What the practice sheet takes: the drill chosen, or with every drill the table shown.
     learning::PracticeOf practiceKind() const;

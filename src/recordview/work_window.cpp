@@ -45,17 +45,15 @@ bool isReview(const std::string& window) {
 std::string WorkText(const learning::ClassWork& w) {
     const learning::Assignment& a = w.Of;
     std::string text = learning::titleOf(a, "　") + "　" + Amount(a, a.Times) + "　" +
-                       learning::monthDay(a.FirstDay) + "〜" + learning::monthDay(a.LastDay) +
-                       "　";
+                       learning::monthDay(a.FirstDay) + "〜" + learning::monthDay(a.LastDay) + "　";
     if (w.Accounts.empty()) {
         text += WholeClass;
     } else {
         for (size_t i = 0; i < w.Accounts.size(); ++i)
             text += (i ? "・" : "") + w.Accounts[i];
     }
-    const int done = int(std::count_if(w.Pupils.begin(), w.Pupils.end(), [&](const auto& p) {
-        return p.second.Done >= a.Times;
-    }));
+    const int done = int(std::count_if(w.Pupils.begin(), w.Pupils.end(),
+                                       [&](const auto& p) { return p.second.Done >= a.Times; }));
     return text + "　できた子 " + std::to_string(done) + "人";
 }
 
@@ -86,9 +84,8 @@ frmWork::frmWork(Application& app) : Form(app, std::string(windows::Work)) {
     whoCaption.layout(caption("対象", {4920, top + 2 * step + 60, 1200, 300}));
     whoChooser.layout({.At = {6240, top + 2 * step, 3120, 375}, .Font = Gothic(9)});
     pupilsList.Opened = [this](int i) { pupilOpened(i); };
-    pupilsList.layout({.At = {6240, top + 3 * step, 3120, 2520},
-                       .Font = Gothic(9),
-                       .Name = "かだいを出す子"});
+    pupilsList.layout(
+        {.At = {6240, top + 3 * step, 3120, 2520}, .Font = Gothic(9), .Name = "かだいを出す子"});
     sendButton.layout(button("だす", {left, top + 3 * step + 60, 1095, 375}));
     statusLabel.layout({.At = {240, 7320, 9120, 300},
                         .Font = Gothic(9),
@@ -148,15 +145,16 @@ void frmWork::ShowWork() {
     workList.clear();
     for (const learning::ClassWork& w : work_)
         workList.addItem(WorkText(w));
-    if (work_.empty()) workList.addItem("まだ かだいは ありません（「あたらしい かだい」で出せます）");
+    if (work_.empty())
+        workList.addItem("まだ かだいは ありません（「あたらしい かだい」で出せます）");
     eraseButton.setEnabled(!work_.empty());
 }
 
 void frmWork::ShowNew(bool on) {
     for (Control* c : std::initializer_list<Control*>{
              &drillCaption, &drillChooser, &exerciseCaption, &exerciseChooser, &levelCaption,
-             &levelChooser, &timesCaption, &timesChooser, &untilCaption, &untilChooser,
-             &whoCaption, &whoChooser, &sendButton})
+             &levelChooser, &timesCaption, &timesChooser, &untilCaption, &untilChooser, &whoCaption,
+             &whoChooser, &sendButton})
         c->setVisible(on);
     ShowChoices();
 }
@@ -238,8 +236,8 @@ learning::Assignment frmWork::chosen() const {
     a.Exercise = text(exerciseChooser);
     a.Level = isReview(a.Window) ? std::string() : text(levelChooser);
     const int times = std::max(0, timesChooser.listIndex());
-    a.Times = learning::inMinutes(a) ? Minutes[std::min(times, int(std::size(Minutes)) - 1)]
-                                     : times + 1;
+    a.Times =
+        learning::inMinutes(a) ? Minutes[std::min(times, int(std::size(Minutes)) - 1)] : times + 1;
     a.FirstDay = today_;
     a.LastDay = learning::dayAfter(today_, std::max(0, untilChooser.listIndex()));
     return a;

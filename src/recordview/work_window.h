@@ -23,22 +23,22 @@ public:
     static constexpr int DaysAhead = 14; // the last day may be up to two weeks away
 
     forms::Label titleLabel{this};
-    forms::ListBox workList{this}; // a line per assignment
-    forms::CommandButton newButton{this};    // あたらしい かだい
-    forms::CommandButton eraseButton{this};  // けす
-    forms::CommandButton eraseYes{this};     // はい
-    forms::CommandButton eraseNo{this};      // いいえ
+    forms::ListBox workList{this};          // a line per assignment
+    forms::CommandButton newButton{this};   // あたらしい かだい
+    forms::CommandButton eraseButton{this}; // けす
+    forms::CommandButton eraseYes{this};    // はい
+    forms::CommandButton eraseNo{this};     // いいえ
     // A new assignment.
     forms::Label drillCaption{this};
-    forms::ComboBox drillChooser{this};    // the drills by their menu names, and ふくしゅう
+    forms::ComboBox drillChooser{this}; // the drills by their menu names, and ふくしゅう
     forms::Label exerciseCaption{this};
     forms::ComboBox exerciseChooser{this}; // the sheet's exercises (ふくしゅう: its sets)
     forms::Label levelCaption{this};
-    forms::ComboBox levelChooser{this};    // the sheet's levels
+    forms::ComboBox levelChooser{this}; // the sheet's levels
     forms::Label timesCaption{this};
-    forms::ComboBox timesChooser{this};    // 1 … 5 sheets, or minutes
+    forms::ComboBox timesChooser{this}; // 1 … 5 sheets, or minutes
     forms::Label untilCaption{this};
-    forms::ComboBox untilChooser{this};    // today … two weeks on
+    forms::ComboBox untilChooser{this}; // today … two weeks on
     forms::Label whoCaption{this};
     forms::ComboBox whoChooser{this};      // the whole class, or the pupils chosen below
     forms::ListBox pupilsList{this};       // the class's pupils; a click (or Enter) checks one

@@ -1,8 +1,8 @@
 #include "shell/menu.h"
 
+#include "drills/review/today_window.h"
 #include "platform/classroom/class_server.h"
 #include "platform/classroom/class_sync.h"
-#include "drills/review/today_window.h"
 #include "platform/forms/application.h"
 #include "platform/forms/plain_text.h"
 #include "platform/store/recorder.h"

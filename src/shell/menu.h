@@ -51,7 +51,7 @@ private:
     void OpenRecord();
     void Image1_Click();
 
-    int roleWaited_ = 0; // milliseconds waited for the role so far
+    int roleWaited_ = 0;                        // milliseconds waited for the role so far
     long long workSeen_ = -1, storedSeen_ = -1; // what the count was made from
     std::string daySeen_;
 };

@@ -27,9 +27,10 @@ inline constexpr std::string_view DoublingHalving = "Form11";
 inline constexpr std::string_view Guide = "Form12";
 inline constexpr std::string_view Record = "frmRecord"; // the learning record
 inline constexpr std::string_view Class = "frmClass";   // a teacher's view of the class
-inline constexpr std::string_view Review = "frmReview"; // ふくしゅう: facts timed, spaced for the child
+inline constexpr std::string_view Review =
+    "frmReview"; // ふくしゅう: facts timed, spaced for the child
 inline constexpr std::string_view TodayWork = "frmToday"; // きょうの かだい: a pupil's set work
-inline constexpr std::string_view Work = "frmWork";       // かだい: the teacher sets the class's work
+inline constexpr std::string_view Work = "frmWork"; // かだい: the teacher sets the class's work
 
 // Every name, in the registry's order (the menu's order of the drills).
 extern const std::array<std::string_view, 18> All;

@@ -111,8 +111,7 @@ TEST_F(ReviewWindow, ASessionTimesEachAnswerAndNoKeyLosesIt) {
     // Closed midway: every answer kept, with its time, the session marked unfinished.
     w.closeClicked();
     ASSERT_TRUE(store().flush(Settle));
-    const std::vector<learning::Entry> kept =
-        store().all({.Window = std::string(windows::Review)});
+    const std::vector<learning::Entry> kept = store().all({.Window = std::string(windows::Review)});
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_FALSE(kept[0].Of.Finished);
     EXPECT_EQ(kept[0].Of.Exercise, "九九");

@@ -31,17 +31,32 @@ protected:
         today = forms::localNow("yyyy-MM-dd");
         // The file is open and up to date once a result is stored.
         recorder.add({.Window = "Form3", .Exercise = "九九", .Level = "ﾚﾍﾞﾙ１", .Score = 80});
-        recorder.add({.Window = "frmReview", .Exercise = "九九", .Level = "20もん・3びょう",
+        recorder.add({.Window = "frmReview",
+                      .Exercise = "九九",
+                      .Level = "20もん・3びょう",
                       .Seconds = 660});
         ASSERT_TRUE(recorder.flush(Settle));
         ASSERT_NE(recorder.store(), nullptr);
-        ASSERT_TRUE(recorder.store()->keepAssignments(
-            {{.Id = 1, .Window = "Form3", .Exercise = "九九", .Level = "ﾚﾍﾞﾙ１", .Times = 2,
-              .FirstDay = today, .LastDay = learning::dayAfter(today, 2)},
-             {.Id = 2, .Window = "frmReview", .Exercise = "九九", .Times = 10,
-              .FirstDay = learning::dayAfter(today, -1), .LastDay = today},
-             {.Id = 3, .Window = "Form4", .Level = "ﾚﾍﾞﾙ１", .Times = 1,
-              .FirstDay = learning::dayAfter(today, -5), .LastDay = learning::dayAfter(today, -1)}}));
+        ASSERT_TRUE(
+            recorder.store()->keepAssignments({{.Id = 1,
+                                                .Window = "Form3",
+                                                .Exercise = "九九",
+                                                .Level = "ﾚﾍﾞﾙ１",
+                                                .Times = 2,
+                                                .FirstDay = today,
+                                                .LastDay = learning::dayAfter(today, 2)},
+                                               {.Id = 2,
+                                                .Window = "frmReview",
+                                                .Exercise = "九九",
+                                                .Times = 10,
+                                                .FirstDay = learning::dayAfter(today, -1),
+                                                .LastDay = today},
+                                               {.Id = 3,
+                                                .Window = "Form4",
+                                                .Level = "ﾚﾍﾞﾙ１",
+                                                .Times = 1,
+                                                .FirstDay = learning::dayAfter(today, -5),
+                                                .LastDay = learning::dayAfter(today, -1)}}));
         program.show(windows::Menu);
     }
     void TearDown() override { program.end(); }

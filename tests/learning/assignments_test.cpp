@@ -17,8 +17,12 @@ Entry result(const std::string& when, const std::string& window, const std::stri
 }
 
 TEST(Assignments, CountOnlyResultsOfTheirDrillExerciseAndLevelWithinTheirDays) {
-    const Assignment times{.Window = "Form3", .Exercise = "", .Level = "ﾚﾍﾞﾙ１", .Times = 2,
-                           .FirstDay = "2026-12-14", .LastDay = "2026-12-16"};
+    const Assignment times{.Window = "Form3",
+                           .Exercise = "",
+                           .Level = "ﾚﾍﾞﾙ１",
+                           .Times = 2,
+                           .FirstDay = "2026-12-14",
+                           .LastDay = "2026-12-16"};
     struct Case {
         Entry Result;
         bool Counts;
@@ -32,21 +36,25 @@ TEST(Assignments, CountOnlyResultsOfTheirDrillExerciseAndLevelWithinTheirDays) {
              {result("2026-12-15 09:00:00", "Form8", "", "ﾚﾍﾞﾙ１"), false}, // another drill
              {result("2026-12-15 09:00:00", "Form3", "たし算", "ﾚﾍﾞﾙ１"), false},
          })
-        EXPECT_EQ(learning::countsToward(times, c.Result), c.Counts) << c.Result.When << " "
-                                                                     << c.Result.Of.Level;
+        EXPECT_EQ(learning::countsToward(times, c.Result), c.Counts)
+            << c.Result.When << " " << c.Result.Of.Level;
     EXPECT_EQ(learning::doneOf(times, {result("2026-12-14 08:00:00", "Form3", "", "ﾚﾍﾞﾙ１"),
                                        result("2026-12-15 08:00:00", "Form3", "", "ﾚﾍﾞﾙ２"),
                                        result("2026-12-15 09:00:00", "Form3", "", "ﾚﾍﾞﾙ１")}),
               2);
 
     // ふくしゅう: its set's minutes, whatever its problems and seconds were set to.
-    const Assignment review{.Window = "frmReview", .Exercise = "九九", .Times = 10,
-                            .FirstDay = "2026-12-14", .LastDay = "2026-12-14"};
-    EXPECT_EQ(learning::doneOf(review,
-                               {result("2026-12-14 08:00:00", "frmReview", "九九", "20もん・3びょう", 250),
-                                result("2026-12-14 09:00:00", "frmReview", "九九", "10もん・5びょう", 200),
-                                result("2026-12-14 09:30:00", "frmReview", "たしざん", "", 600)}),
-              7);
+    const Assignment review{.Window = "frmReview",
+                            .Exercise = "九九",
+                            .Times = 10,
+                            .FirstDay = "2026-12-14",
+                            .LastDay = "2026-12-14"};
+    EXPECT_EQ(
+        learning::doneOf(
+            review, {result("2026-12-14 08:00:00", "frmReview", "九九", "20もん・3びょう", 250),
+                     result("2026-12-14 09:00:00", "frmReview", "九九", "10もん・5びょう", 200),
+                     result("2026-12-14 09:30:00", "frmReview", "たしざん", "", 600)}),
+        7);
 }
 
 TEST(Assignments, DaysCountAsTheCalendarDoes) {

@@ -188,10 +188,11 @@ TEST(ReviewTimings, AFactIsFastWhenTheMiddleOfItsTimesIsWithinTheLimitMissesCoun
         return learning::Try{.Of = {.Key = key, .Mark = mark, .Ms = ms}};
     };
     const std::vector<learning::Try> timed{
-        t("7×8", 1500), t("7×8", 2500), t("□×8=56", 1800), // fast, in two forms
-        t("6×7", 1200), t("6×7", 900, Verdict::Wrong),      // half missed: not fast
-        t("3+4", 4000), t("3+4", 3500),                      // right but slow
-        t("9×9", -1),                                        // not timed: left out
+        t("7×8", 1500),    t("7×8", 2500),
+        t("□×8=56", 1800),                                // fast, in two forms
+        t("6×7", 1200),    t("6×7", 900, Verdict::Wrong), // half missed: not fast
+        t("3+4", 4000),    t("3+4", 3500),                // right but slow
+        t("9×9", -1),                                     // not timed: left out
     };
     const std::map<std::string, review::Timing> got = review::timingsOf(timed, 3000);
     ASSERT_EQ(got.size(), 3u);

@@ -10,10 +10,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QDate>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <cstdlib>
@@ -219,18 +219,16 @@ TEST_F(RecordWindow, TabGoesInTheOrderOnScreen) {
     };
     // The charts are passed over or visited in place; either way the rest keeps its order.
     const auto without = [&](std::vector<QWidget*> v) {
-        std::erase_if(v, [&](QWidget* x) {
-            return x == w.scoreChart.widget() || x == w.timeChart.widget();
-        });
+        std::erase_if(
+            v, [&](QWidget* x) { return x == w.scoreChart.widget() || x == w.timeChart.widget(); });
         return v;
     };
     w.nameChooser.setFocus();
     EXPECT_EQ(without(tabs(10)),
-              (std::vector<QWidget*>{w.nameChooser.widget(), w.drillChooser.widget(),
-                                     w.latestList.widget(), w.printButton.widget(),
-                                     w.csvButton.widget(), w.eraseButton.widget(),
-                                     w.sameButton.widget(), w.weakSpotsButton.widget(),
-                                     w.closeButton.widget()}));
+              (std::vector<QWidget*>{
+                  w.nameChooser.widget(), w.drillChooser.widget(), w.latestList.widget(),
+                  w.printButton.widget(), w.csvButton.widget(), w.eraseButton.widget(),
+                  w.sameButton.widget(), w.weakSpotsButton.widget(), w.closeButton.widget()}));
     w.weakSpotsButton.click();
     w.nameChooser.setFocus();
     const std::vector<QWidget*> weak = tabs(6);
@@ -241,9 +239,9 @@ TEST_F(RecordWindow, TabGoesInTheOrderOnScreen) {
     if (w.weakSpots.cardButton.enabled()) expected.push_back(w.weakSpots.cardButton.widget());
     if (w.weakSpots.practiceButton.enabled())
         expected.push_back(w.weakSpots.practiceButton.widget());
-    for (QWidget* cell : {w.weakSpots.cells[Across + 1].widget(),
-                          w.weakSpots.cells[Across + 2].widget(),
-                          w.weakSpots.cells[Across + 3].widget()})
+    for (QWidget* cell :
+         {w.weakSpots.cells[Across + 1].widget(), w.weakSpots.cells[Across + 2].widget(),
+          w.weakSpots.cells[Across + 3].widget()})
         expected.push_back(cell);
     expected.resize(weak.size());
     EXPECT_EQ(weak, expected);

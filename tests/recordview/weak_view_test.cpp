@@ -188,8 +188,12 @@ TEST_F(WeakView, TimedFactsReadAsFastOrNotYetWithTheirMiddleTime) {
     fill();
     if (IsSkipped()) return;
     const auto review = [&](std::vector<Problem> problems) {
-        store().add({.Window = "frmReview", .Title = "ふくしゅう", .Exercise = "九九",
-                     .Name = "たろう", .Problems = std::move(problems), .FastMs = 3000});
+        store().add({.Window = "frmReview",
+                     .Title = "ふくしゅう",
+                     .Exercise = "九九",
+                     .Name = "たろう",
+                     .Problems = std::move(problems),
+                     .FastMs = 3000});
     };
     review({{.Key = "3×4", .Typed = "12", .Answer = "12", .Mark = Verdict::Right, .Ms = 1500},
             {.Key = "4×6", .Typed = "24", .Answer = "24", .Mark = Verdict::Right, .Ms = 5200}});
@@ -203,9 +207,10 @@ TEST_F(WeakView, TimedFactsReadAsFastOrNotYetWithTheirMiddleTime) {
         const char* Caption;
         const char* Description;
     };
-    for (const Case& c : {Case{3, 4, "◎0/2", "3×4 2かい 0かい まちがい、はやい（まんなか 1.8びょう）"},
-                          Case{4, 6, "△1/2", "4×6 2かい 1かい まちがい、まだ はやくない（まんなか 5.2びょう）"},
-                          Case{7, 8, "3/10", "7×8 10かい 3かい まちがい"}}) {
+    for (const Case& c :
+         {Case{3, 4, "◎0/2", "3×4 2かい 0かい まちがい、はやい（まんなか 1.8びょう）"},
+          Case{4, 6, "△1/2", "4×6 2かい 1かい まちがい、まだ はやくない（まんなか 5.2びょう）"},
+          Case{7, 8, "3/10", "7×8 10かい 3かい まちがい"}}) {
         EXPECT_EQ(cell(w, c.Row, c.Column).caption(), c.Caption);
         EXPECT_EQ(cell(w, c.Row, c.Column).description(), c.Description);
     }
@@ -457,20 +462,21 @@ TEST_F(PracticeSheetPrint, TheViewAndTheRecordPrintAsSearchableText) {
     ASSERT_FALSE(pdf.isEmpty());
     const QString inPdf = run("pdftotext", {pdf, "-"}).remove(QRegularExpression("\\s"));
     for (const char* text : {"にがて", "たろう", "3/10", "9×94かい4かいまちがい"})
-        EXPECT_TRUE(inPdf.contains(QString::fromUtf8(text))) << text << "\n"
-                                                             << inPdf.toStdString();
+        EXPECT_TRUE(inPdf.contains(QString::fromUtf8(text))) << text << "\n" << inPdf.toStdString();
 
     // Over the charts: each day, newest first, then the latest results.
     w.weakSpotsButton.click();
     const std::string record = texts(w.recordDocument());
     const std::string today = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
-    const std::string longAgo = QDate::currentDate().addDays(-70).toString("yyyy-MM-dd").toStdString();
+    const std::string longAgo =
+        QDate::currentDate().addDays(-70).toString("yyyy-MM-dd").toStdString();
     EXPECT_NE(record.find("きろく　たろう　ドリル: ぜんぶ"), std::string::npos) << record;
     EXPECT_NE(record.find(today + "\n12まい"), std::string::npos) << record;
     EXPECT_LT(record.find(today + "\n"), record.find(longAgo + "\n")) << record;
     EXPECT_NE(record.find("ぜんぶで 13 こ"), std::string::npos) << record;
     for (const learning::Entry& e : store().latest(w.Shown(), 13))
-        EXPECT_NE(record.find(recordview::ListLine(e)), std::string::npos) << recordview::ListLine(e);
+        EXPECT_NE(record.find(recordview::ListLine(e)), std::string::npos)
+            << recordview::ListLine(e);
 }
 
 class WeakViewSnapshots : public drilltest::Snapshots<PracticeSheetPrint> {};
@@ -490,8 +496,8 @@ TEST_F(WeakViewSnapshots, TheViewAndThePracticeSheet) {
     run("pdftoppm", {"-r", "60", "-png", pdf, QString::fromStdString(dir_ + "/practice-sheet")});
     // What いんさつ prints, in the にがて view and over the charts.
     choose(w.weakSpots.tableChooser, "たしざん");
-    run("pdftoppm", {"-r", "60", "-png", printBy(w.printButton),
-                     QString::fromStdString(dir_ + "/weak-print")});
+    run("pdftoppm",
+        {"-r", "60", "-png", printBy(w.printButton), QString::fromStdString(dir_ + "/weak-print")});
     w.weakSpotsButton.click();
     run("pdftoppm", {"-r", "60", "-png", printBy(w.printButton),
                      QString::fromStdString(dir_ + "/record-print")});

@@ -88,10 +88,16 @@ TEST_F(ClassSync, ASessionsAnswersReachTheServerWithTheirTimes) {
                 .FullScore = 2,
                 .Seconds = 9,
                 .Name = "はなこ",
-                .Problems = {{.Key = "7×8", .Typed = "56", .Answer = "56",
-                              .Mark = learning::Verdict::Right, .Ms = 1830},
-                             {.Key = "6×7", .Typed = "", .Answer = "42",
-                              .Mark = learning::Verdict::Empty, .Ms = 10000}},
+                .Problems = {{.Key = "7×8",
+                              .Typed = "56",
+                              .Answer = "56",
+                              .Mark = learning::Verdict::Right,
+                              .Ms = 1830},
+                             {.Key = "6×7",
+                              .Typed = "",
+                              .Answer = "42",
+                              .Mark = learning::Verdict::Empty,
+                              .Ms = 10000}},
                 .FastMs = 3000});
     pupil->add(sheet(90));
     ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();

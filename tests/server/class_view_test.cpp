@@ -3,6 +3,8 @@
 // record window's reads by account over the class; nothing erased; only the teacher's own
 // class; a result added by another connection reaching an open view through the server's
 // news; a server that cannot be reached said in one line without the password.
+#include "drills/multiplication/times_table.h"
+#include "drills/review/today_window.h"
 #include "drills/snapshots.h"
 #include "forms/pdf_print.h"
 #include "platform/classroom/class_server.h"
@@ -16,8 +18,6 @@
 #include "recordview/record_text.h"
 #include "recordview/record_window.h"
 #include "recordview/work_window.h"
-#include "drills/multiplication/times_table.h"
-#include "drills/review/today_window.h"
 #include "server/pg_cluster.h"
 #include "server/pupil_program.h"
 #include "shell/menu.h"
@@ -353,9 +353,9 @@ TEST_F(ClassView, ALessonsDrillNotYetPlayedTodayIsAReasonOfItsOwn) {
                      }));
     EXPECT_NE(w.stuckCaption.caption().find("（4人）"), std::string::npos)
         << w.stuckCaption.caption();
-    EXPECT_NE(w.legendLabel.caption().find("授業のドリルを今日まだやっていない"), std::string::npos);
-    EXPECT_EQ(w.cells[0 * frmClass::Across + frmClass::NoteColumn].caption(),
-              "！ 今日まだ");
+    EXPECT_NE(w.legendLabel.caption().find("授業のドリルを今日まだやっていない"),
+              std::string::npos);
+    EXPECT_EQ(w.cells[0 * frmClass::Across + frmClass::NoteColumn].caption(), "！ 今日まだ");
     // The CSV puts the reason on the pupil's first row: there is no row of a drill not played.
     w.csvClicked();
     const QStringList csv = savedCsv(w.statusLabel.caption());
@@ -560,8 +560,8 @@ TEST_F(ClassView, TheClassGridMarksFactsTimedFastOrNotYet) {
     Owner owner(server->cluster.owner());
     const Afterwards cleanup(owner, {"DELETE FROM sansu.results WHERE drill = 'frmReview'"});
     for (const char* account : {"pupil01", "pupil02"}) {
-        const Sheet session{server->classA, account, "", "frmReview", "ふくしゅう", 1, 2,
-                            ago("2 minutes")};
+        const Sheet session{server->classA, account, "", "frmReview",
+                            "ふくしゅう",   1,       2,  ago("2 minutes")};
         ASSERT_EQ(owner.exec("WITH r AS (" + insert(session) +
                              " RETURNING id) INSERT INTO sansu.problems (result_id, position, "
                              "class_id, key, typed, answer, verdict, ms) SELECT r.id, 0, " +
@@ -677,7 +677,8 @@ void fillForty(Owner& owner, int klass) {
 
 TEST_F(ClassView, AClassOfFortyKeepsItsStuckOnScreenAndPrintsWhole) {
     Owner owner(server->cluster.owner());
-    const Afterwards cleanup(owner, {"DELETE FROM sansu.results WHERE account >= 'pupil10' AND account < 'pupil99'"});
+    const Afterwards cleanup(
+        owner, {"DELETE FROM sansu.results WHERE account >= 'pupil10' AND account < 'pupil99'"});
     fillForty(owner, server->classA);
     frmClass& w = view();
     ASSERT_EQ(w.board().Rows.size(), 40u);
@@ -785,7 +786,8 @@ TEST_F(ClassView, ATeachersWorkReachesAPupilsMenuIsCountedAndGoesWhenTakenBack) 
         ADD_FAILURE() << "no item " << item;
     };
     Owner owner(server->cluster.owner());
-    const Afterwards cleanup(owner, {"DELETE FROM sansu.assignments", "DELETE FROM sansu.results WHERE name = 'かだいの子'"});
+    const Afterwards cleanup(owner, {"DELETE FROM sansu.assignments",
+                                     "DELETE FROM sansu.results WHERE name = 'かだいの子'"});
     app.registerForm<recordview::frmWork>(std::string(windows::Work));
     app.registerForm<drills::Form3>(std::string(windows::TimesTable));
     frmClass& w = view();
@@ -846,8 +848,12 @@ TEST_F(ClassView, ATeachersWorkReachesAPupilsMenuIsCountedAndGoesWhenTakenBack) 
 
     // Two sheets of it and one of another level: done, on the menu and for the teacher.
     for (const char* level : {"ﾚﾍﾞﾙ１", "ﾚﾍﾞﾙ２", "ﾚﾍﾞﾙ１"})
-        recorder.add({.Window = "Form3", .Title = "九九", .Exercise = "九九", .Level = level,
-                      .Score = 90, .Name = "かだいの子"});
+        recorder.add({.Window = "Form3",
+                      .Title = "九九",
+                      .Exercise = "九九",
+                      .Level = level,
+                      .Score = 90,
+                      .Name = "かだいの子"});
     ASSERT_TRUE(sync->flush(std::chrono::seconds(20)));
     program.advance(1000);
     EXPECT_EQ(menu.Command6.caption(), "かだい");
@@ -857,8 +863,7 @@ TEST_F(ClassView, ATeachersWorkReachesAPupilsMenuIsCountedAndGoesWhenTakenBack) 
     EXPECT_NE(recordview::WorkText(work.work()[0]).find("できた子 1人"), std::string::npos);
     const auto row = std::find(w.order().begin(), w.order().end(), store::accountName());
     ASSERT_NE(row, w.order().end());
-    EXPECT_EQ(w.cells[int(row - w.order().begin()) * frmClass::Across + 1].caption(),
-              "◎2/2回 90%");
+    EXPECT_EQ(w.cells[int(row - w.order().begin()) * frmClass::Across + 1].caption(), "◎2/2回 90%");
 
     // Without the server the last work heard of still shows.
     ASSERT_TRUE(sync->stop(std::chrono::seconds(10)));

@@ -41,13 +41,16 @@ protected:
                                     {"12×3", "36", "36", Verdict::Right},
                                     {"□×8=56", "7", "7", Verdict::Right}}},
                       Monday);
-        store().addAt({.Window = "Form4", .Name = "はなこ",
-                       .Problems = {{"3+4", "7", "7", Verdict::Right}}},
-                      Monday);
+        store().addAt(
+            {.Window = "Form4", .Name = "はなこ", .Problems = {{"3+4", "7", "7", Verdict::Right}}},
+            Monday);
         store().addAt({.Window = std::string(windows::Review),
                        .Name = "たろう",
-                       .Problems = {{.Key = "7×8", .Typed = "56", .Answer = "56",
-                                     .Mark = Verdict::Right, .Ms = 1200}},
+                       .Problems = {{.Key = "7×8",
+                                     .Typed = "56",
+                                     .Answer = "56",
+                                     .Mark = Verdict::Right,
+                                     .Ms = 1200}},
                        .FastMs = 3000},
                       Tuesday);
         ASSERT_TRUE(store().flush(Settle));
@@ -79,8 +82,8 @@ TEST_F(RecordMemory, EveryAnswerFoldsIntoTheChildsMemoryOfItsFact) {
     EXPECT_EQ(byKey(store().memories("はなこ")).count("3+4"), 1u);
     // The answer's time is kept with it; a sheet's answers have none.
     std::vector<int> ms;
-    for (const learning::Try& t : store().problems({.Who = learning::Filter::Names::One,
-                                                    .Name = "たろう"}))
+    for (const learning::Try& t :
+         store().problems({.Who = learning::Filter::Names::One, .Name = "たろう"}))
         ms.push_back(t.Of.Ms);
     EXPECT_EQ(ms, (std::vector<int>{-1, -1, -1, -1, 1200}));
 

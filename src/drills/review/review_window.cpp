@@ -31,8 +31,8 @@ ButtonProps button(std::string caption, Box at, bool visible = true) {
             .Visible = visible};
 }
 
-LabelProps text(std::string caption, Box at, Font font, Color ink = Black, Align align = Align::Left,
-                bool visible = true) {
+LabelProps text(std::string caption, Box at, Font font, Color ink = Black,
+                Align align = Align::Left, bool visible = true) {
     return {.Caption = std::move(caption),
             .At = at,
             .Font = std::move(font),
@@ -50,25 +50,30 @@ std::string levelOf(const review::Settings& s) {
 } // namespace
 
 frmReview::frmReview(Application& app) : Form(app, std::string(windows::Review)) {
-    window({.Caption = "ふくしゅう", .ClientWidth = 9600, .ClientHeight = 7200, .BackColor = White});
+    window(
+        {.Caption = "ふくしゅう", .ClientWidth = 9600, .ClientHeight = 7200, .BackColor = White});
 
     titleLabel.layout(text("ふくしゅう", {240, 120, 3000, 480}, Mincho(18, Bold), TitleGreen));
 
     nameCaption.layout(text("なまえ", {240, 900, 960, 375}, Mincho(12, Bold)));
     nameBox.layout({.At = {1200, 840, 3000, 450}, .Font = Gothic(14), .BackColor = White});
     for (int i = 0; i < NamesShown; ++i)
-        nameButtons.add(i, button("", {1200 + (i % 4) * 1560, 1440 + (i / 4) * 480, 1440, 375},
-                                  false));
+        nameButtons.add(
+            i, button("", {1200 + (i % 4) * 1560, 1440 + (i / 4) * 480, 1440, 375}, false));
     setCaption.layout(text("れんしゅう", {240, 2580, 1500, 375}, Mincho(12, Bold)));
     timesOption.layout({.Caption = Sets[0],
                         .At = {1800, 2520, 1200, 450},
                         .Font = Mincho(14, Bold),
                         .BackColor = White,
                         .Value = true});
-    sumsOption.layout(
-        {.Caption = Sets[1], .At = {3120, 2520, 1800, 450}, .Font = Mincho(14, Bold), .BackColor = White});
-    differencesOption.layout(
-        {.Caption = Sets[2], .At = {5040, 2520, 1800, 450}, .Font = Mincho(14, Bold), .BackColor = White});
+    sumsOption.layout({.Caption = Sets[1],
+                       .At = {3120, 2520, 1800, 450},
+                       .Font = Mincho(14, Bold),
+                       .BackColor = White});
+    differencesOption.layout({.Caption = Sets[2],
+                              .At = {5040, 2520, 1800, 450},
+                              .Font = Mincho(14, Bold),
+                              .BackColor = White});
     countCaption.layout(text("もんだいの かず", {240, 3300, 2040, 375}, Mincho(10.5, Bold)));
     countChooser.layout({.At = {2280, 3240, 1320, 375}, .Font = Gothic(10.5)});
     fastCaption.layout(text("はやい こたえ", {3960, 3300, 1680, 375}, Mincho(10.5, Bold)));
@@ -76,7 +81,8 @@ frmReview::frmReview(Application& app) : Form(app, std::string(windows::Review))
     startButton.layout(button("はじめる", {240, 4080, 2400, 600}));
     cardButton.layout(button("がんばりカード", {2880, 4080, 2400, 600}));
 
-    progressLabel.layout(text("", {240, 840, 9120, 375}, Gothic(12, Bold), Black, Align::Left, false));
+    progressLabel.layout(
+        text("", {240, 840, 9120, 375}, Gothic(12, Bold), Black, Align::Left, false));
     questionLabel.layout(
         text("", {240, 1680, 4920, 1080}, Gothic(40, Bold), Black, Align::Right, false));
     answerBox.layout({.At = {5280, 1680, 2280, 1080},
@@ -84,9 +90,11 @@ frmReview::frmReview(Application& app) : Form(app, std::string(windows::Review))
                       .BackColor = White,
                       .Alignment = Align::Center,
                       .Visible = false});
-    markLabel.layout(text("", {7680, 1680, 1680, 1080}, Gothic(40, Bold), Red, Align::Center, false));
+    markLabel.layout(
+        text("", {7680, 1680, 1680, 1080}, Gothic(40, Bold), Red, Align::Center, false));
     hintLabel.layout(text("", {240, 3000, 9120, 480}, Gothic(14, Bold), Black, Align::Left, false));
-    summaryLabel.layout(text("", {240, 1560, 9120, 1440}, Gothic(16, Bold), Black, Align::Left, false));
+    summaryLabel.layout(
+        text("", {240, 1560, 9120, 1440}, Gothic(16, Bold), Black, Align::Left, false));
     stampLabel.layout(text("", {240, 3120, 9120, 900}, Mincho(24, Bold), Red, Align::Left, false));
     statusLabel.layout(text("", {240, 6120, 9120, 300}, Gothic(9), Red));
     closeButton.layout(button("とじる", {7920, 6600, 1440, 450}));
@@ -187,8 +195,8 @@ void frmReview::Show(Screen screen) {
         c->setVisible(setup);
     for (int i = 0; i < NamesShown; ++i)
         nameButtons[i].setVisible(setup && size_t(i) < names_.size());
-    for (Control* c : std::initializer_list<Control*>{&questionLabel, &answerBox, &markLabel,
-                                                      &hintLabel})
+    for (Control* c :
+         std::initializer_list<Control*>{&questionLabel, &answerBox, &markLabel, &hintLabel})
         c->setVisible(asking);
     progressLabel.setVisible(!setup);
     summaryLabel.setVisible(end);
@@ -331,8 +339,9 @@ forms::Document frmReview::stampCard() {
     const std::string name = forms::oneLine(nameBox.text());
     store::Recorder* record = app().recorderIfAny();
     if (!record) return stampCardDocument({.Name = name, .Today = forms::localNow("yyyy-MM-dd")});
-    return stampCardDocument(stampCardOf(
-        *record, {.Who = learning::Filter::Names::One, .Name = name}, forms::localNow("yyyy-MM-dd")));
+    return stampCardDocument(stampCardOf(*record,
+                                         {.Who = learning::Filter::Names::One, .Name = name},
+                                         forms::localNow("yyyy-MM-dd")));
 }
 
 void frmReview::cardClicked() {

@@ -13,8 +13,8 @@
 #pragma once
 
 #include "learning/review.h"
-#include "platform/forms/form.h"
 #include "platform/forms/document.h"
+#include "platform/forms/form.h"
 #include "platform/forms/lists.h"
 
 #include <optional>
@@ -28,8 +28,8 @@ class frmReview final : public forms::Form {
 public:
     explicit frmReview(forms::Application& app);
 
-    static constexpr int NamesShown = 8;        // name buttons at most
-    static constexpr int RightShownMs = 600;    // how long "○" stays
+    static constexpr int NamesShown = 8;     // name buttons at most
+    static constexpr int RightShownMs = 600; // how long "○" stays
     static constexpr const char* Title = "ふくしゅう";
     // The sets, as the options, the results' exercise and a teacher's かだい name them, in the
     // order of learning::review::Set.
@@ -37,31 +37,31 @@ public:
 
     forms::Label titleLabel{this};
     // Before a session.
-    forms::Label nameCaption{this};                    // "なまえ"
-    forms::TextBox nameBox{this};                      // the child's name
+    forms::Label nameCaption{this};                              // "なまえ"
+    forms::TextBox nameBox{this};                                // the child's name
     forms::ControlArray<forms::CommandButton> nameButtons{this}; // names in the record
-    forms::Label setCaption{this};                     // "れんしゅう"
-    forms::OptionButton timesOption{this};             // 九九
-    forms::OptionButton sumsOption{this};              // たしざん
-    forms::OptionButton differencesOption{this};       // ひきざん
-    forms::Label countCaption{this};                   // "もんだいの かず"
-    forms::ComboBox countChooser{this};                // 10 … 40
-    forms::Label fastCaption{this};                    // "はやい"
-    forms::ComboBox fastChooser{this};                 // 2 … 6 びょう
-    forms::CommandButton startButton{this};            // はじめる
-    forms::CommandButton cardButton{this};             // がんばりカード
-    forms::CommandButton closeButton{this};            // とじる
+    forms::Label setCaption{this};                               // "れんしゅう"
+    forms::OptionButton timesOption{this};                       // 九九
+    forms::OptionButton sumsOption{this};                        // たしざん
+    forms::OptionButton differencesOption{this};                 // ひきざん
+    forms::Label countCaption{this};                             // "もんだいの かず"
+    forms::ComboBox countChooser{this};                          // 10 … 40
+    forms::Label fastCaption{this};                              // "はやい"
+    forms::ComboBox fastChooser{this};                           // 2 … 6 びょう
+    forms::CommandButton startButton{this};                      // はじめる
+    forms::CommandButton cardButton{this};                       // がんばりカード
+    forms::CommandButton closeButton{this};                      // とじる
     // In a session.
-    forms::Label progressLabel{this};   // "3もんめ / 20もん"
-    forms::Label questionLabel{this};   // "7 × 8 ＝"
-    forms::TextBox answerBox{this};     // the one box with the keyboard
-    forms::Label markLabel{this};       // "○", or the right answer in red
-    forms::Label hintLabel{this};       // what to do now
-    forms::Label summaryLabel{this};    // at the end
-    forms::Label stampLabel{this};      // the day's stamp
-    forms::Label statusLabel{this};     // what went wrong (printing)
-    forms::Timer answerTimer{this};     // the 10 s limit
-    forms::Timer rightTimer{this};      // "○" for a moment
+    forms::Label progressLabel{this}; // "3もんめ / 20もん"
+    forms::Label questionLabel{this}; // "7 × 8 ＝"
+    forms::TextBox answerBox{this};   // the one box with the keyboard
+    forms::Label markLabel{this};     // "○", or the right answer in red
+    forms::Label hintLabel{this};     // what to do now
+    forms::Label summaryLabel{this};  // at the end
+    forms::Label stampLabel{this};    // the day's stamp
+    forms::Label statusLabel{this};   // what went wrong (printing)
+    forms::Timer answerTimer{this};   // the 10 s limit
+    forms::Timer rightTimer{this};    // "○" for a moment
 
     void Form_Load() override;
     void Closing() override;

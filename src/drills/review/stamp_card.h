@@ -15,8 +15,8 @@ namespace drills {
 
 struct StampCard {
     std::string Name;
-    std::string Today;                       // "yyyy-MM-dd": the month shown
-    std::vector<std::string> Stamped;        // "yyyy-MM-dd" of each finished session
+    std::string Today;                          // "yyyy-MM-dd": the month shown
+    std::vector<std::string> Stamped;           // "yyyy-MM-dd" of each finished session
     std::vector<learning::FactMemory> Memories; // the child's
 };
 

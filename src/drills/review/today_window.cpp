@@ -48,7 +48,10 @@ std::string workLineText(const WorkLine& line) {
 }
 
 frmToday::frmToday(Application& app) : Form(app, std::string(windows::TodayWork)) {
-    window({.Caption = "きょうの かだい", .ClientWidth = 8400, .ClientHeight = 5400, .BackColor = White});
+    window({.Caption = "きょうの かだい",
+            .ClientWidth = 8400,
+            .ClientHeight = 5400,
+            .BackColor = White});
     titleLabel.layout({.Caption = "きょうの かだい",
                        .At = {240, 120, 4000, 480},
                        .Font = Mincho(18, Bold),

@@ -170,8 +170,7 @@ void ClassSync::Impl::loop() {
             if (idle)
                 wake.wait_until(lock, nextWork, [&] { return stopping || news; });
             else if (pause.count() > 0)
-                wake.wait_until(lock,
-                                std::min(nextWork, std::chrono::steady_clock::now() + pause),
+                wake.wait_until(lock, std::min(nextWork, std::chrono::steady_clock::now() + pause),
                                 [&] { return stopping || roleAsked; });
             if (stopping) break;
             news = roleAsked = false;
@@ -259,9 +258,8 @@ void ClassSync::Impl::loop() {
                              "おぼえていて、もう いちど おくりません";
             // A file that will not take the marks is a trouble like any other: the next
             // batch comes after a pause.
-            pause = marked && left.Known
-                        ? std::chrono::milliseconds(0)
-                        : std::min(LongestPause, std::max(FirstPause, pause * 2));
+            pause = marked && left.Known ? std::chrono::milliseconds(0)
+                                         : std::min(LongestPause, std::max(FirstPause, pause * 2));
         } else {
             state.Problem = why;
             pause = std::min(LongestPause, std::max(FirstPause, pause * 2));

@@ -26,12 +26,12 @@ namespace classroom {
 // What the sync knows, for the record window's line.
 struct SyncState {
     ClassRole Role = ClassRole::Unknown;
-    std::string ClassName; // empty until the server has told it
-    std::string Problem;   // why the last try failed, in one line; empty after a success
-    std::string Note;      // what the sync works around, for as long as it lasts (one line)
-    bool Looked = false;   // the backlog has been read at least once
-    long long Unsent = 0;  // results the server does not have yet, after the last look
-    std::string Oldest;    // when the oldest of them was graded (local time)
+    std::string ClassName;     // empty until the server has told it
+    std::string Problem;       // why the last try failed, in one line; empty after a success
+    std::string Note;          // what the sync works around, for as long as it lasts (one line)
+    bool Looked = false;       // the backlog has been read at least once
+    long long Unsent = 0;      // results the server does not have yet, after the last look
+    std::string Oldest;        // when the oldest of them was graded (local time)
     long long WorkFetched = 0; // how often the class's work has been fetched and kept
 };
 

@@ -244,7 +244,8 @@ private:
             values.add(classId_);
             values.add(clipped(o.Account));
             values.add(clipped(o.Of.Name));
-            values.add(when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODate).toStdString());
+            values.add(
+                when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODate).toStdString());
             values.add(o.Of.Window);
             values.add(clipped(o.Of.Title));
             values.add(clipped(o.Of.Exercise));
@@ -254,14 +255,14 @@ private:
             values.add(std::clamp(o.Of.Seconds, 0, 86400));
             values.add(std::string(o.Of.Finished ? "true" : "false"));
         }
-        return command(conn,
-                       "INSERT INTO sansu.results (id, class_id, account, name, at, drill, title, "
-                       "exercise, level, score, full_score, seconds, finished) VALUES " +
-                           rowsOf(to - from, {"::uuid", "::integer", "", "", "::timestamptz", "",
-                                              "", "", "", "::integer", "::integer", "::integer",
-                                              "::boolean"}) +
-                           " ON CONFLICT DO NOTHING",
-                       values);
+        return command(
+            conn,
+            "INSERT INTO sansu.results (id, class_id, account, name, at, drill, title, "
+            "exercise, level, score, full_score, seconds, finished) VALUES " +
+                rowsOf(to - from, {"::uuid", "::integer", "", "", "::timestamptz", "", "", "", "",
+                                   "::integer", "::integer", "::integer", "::boolean"}) +
+                " ON CONFLICT DO NOTHING",
+            values);
     }
 
     bool sendProblems(PGconn* conn, const std::vector<std::pair<const Outgoing*, size_t>>& all,

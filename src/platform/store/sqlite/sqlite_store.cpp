@@ -145,7 +145,9 @@ public:
             load_.finish();
         }
         learning::review::remember(
-            m, learning::review::rate(p.Mark, p.Ms, fastMs > 0 ? fastMs : learning::review::DefaultFastMs),
+            m,
+            learning::review::rate(p.Mark, p.Ms,
+                                   fastMs > 0 ? fastMs : learning::review::DefaultFastMs),
             learning::review::dayOf(when));
         return true;
     }
@@ -1020,13 +1022,14 @@ std::vector<Outgoing> SqliteStore::unsent(int limit, const Uids& skip) {
     QVariantList values;
     for (long long id : ids)
         values << id;
-    if (!run(query,
-             // A sheet graded with nothing typed goes without its problems: no tries there either.
-             "SELECT result_id, key, typed, answer, verdict, ms FROM problems WHERE result_id IN (" +
-                 marks(ids.size()) +
-                 ") AND result_id NOT IN (SELECT id FROM results WHERE blank = 1) "
-                 "ORDER BY result_id DESC, position",
-             values))
+    if (!run(
+            query,
+            // A sheet graded with nothing typed goes without its problems: no tries there either.
+            "SELECT result_id, key, typed, answer, verdict, ms FROM problems WHERE result_id IN (" +
+                marks(ids.size()) +
+                ") AND result_id NOT IN (SELECT id FROM results WHERE blank = 1) "
+                "ORDER BY result_id DESC, position",
+            values))
         return {};
     size_t at = 0;
     while (query.next()) {
@@ -1034,11 +1037,12 @@ std::vector<Outgoing> SqliteStore::unsent(int limit, const Uids& skip) {
         while (at < ids.size() && ids[at] != id)
             ++at;
         if (at == ids.size()) break;
-        out[at].Of.Problems.push_back({.Key = s(query.value(1).toString()),
-                                       .Typed = s(query.value(2).toString()),
-                                       .Answer = s(query.value(3).toString()),
-                                       .Mark = Verdict(std::clamp(query.value(4).toInt(), 0, 2)),
-                                       .Ms = query.value(5).isNull() ? -1 : query.value(5).toInt()});
+        out[at].Of.Problems.push_back(
+            {.Key = s(query.value(1).toString()),
+             .Typed = s(query.value(2).toString()),
+             .Answer = s(query.value(3).toString()),
+             .Mark = Verdict(std::clamp(query.value(4).toInt(), 0, 2)),
+             .Ms = query.value(5).isNull() ? -1 : query.value(5).toInt()});
     }
     return out;
 }
