@@ -23,8 +23,8 @@ constexpr Color HeaderBack = 0x00E0E0E0;
 constexpr Color StuckBack = 0x00D8D8FF; // a light red, the "！" itself in the status red
 constexpr Color Untouched = White;
 constexpr int TableLeft = 240;
-constexpr int StuckTop = 1200, StuckListTop = 1560, StuckListHeight = 1140;
-constexpr int HeaderTop = 2820, HeaderHeight = 330, RowTop = HeaderTop + HeaderHeight;
+constexpr int StuckTop = 1470, StuckListTop = 1830, StuckListHeight = 1140;
+constexpr int HeaderTop = 3090, HeaderHeight = 330, RowTop = HeaderTop + HeaderHeight;
 constexpr int RowHeight = 285;
 constexpr int PupilWidth = 2520, DrillWidth = 1080, NoteWidth = 1800;
 constexpr int RowsAtFirst = 20;
@@ -124,8 +124,8 @@ std::string StuckNote(const learning::BoardRow& r, const std::vector<learning::D
 
 std::string ClassLegend(bool lesson) {
     return "表の見方: 今週の枚数、最新の得点（%）と傾向（" + learning::trendRuleText() +
-           "）。●は今日 取り組んだ子。★は かだい（できた数/出した数と最高点、未はまだ）。"
-           "名前やますを押すと その子の記録が開きます。\n" +
+           "）。●は今日 取り組んだ子。名前やますを押すと その子の記録が開きます。\n"
+           "★は かだい: できた数/出した数と最高点、未は まだ始めていない子。\n" +
            learning::stuckRuleText(lesson) + "。";
 }
 
@@ -177,7 +177,7 @@ frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
                        .BackColor = Paper,
                        .ForeColor = TitleGreen});
     legendLabel.layout({.Caption = ClassLegend(false),
-                        .At = {240, 600, wide, 540},
+                        .At = {240, 600, wide, 810},
                         .Font = Gothic(9),
                         .BackColor = Paper});
     stuckCaption.layout({.Caption = "つまずいている子",
