@@ -10,6 +10,11 @@
 #include "platform/forms/form.h"
 #include "platform/store/recorder.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +30,18 @@ public:
         window({.Caption = "メニュー", .ClientWidth = 3000, .ClientHeight = 2000});
     }
 };
+
+// A key pressed and let go on whatever has the keyboard, as a child presses it.
+inline void press(Qt::Key k) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_TRUE(target);
+    QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, k, Qt::NoModifier);
+    QApplication::sendEvent(target, &up);
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+}
 
 // The smallest and the largest value Rnd can give.
 inline constexpr value::Single RndMin = 0.0f;

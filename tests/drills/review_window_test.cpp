@@ -35,22 +35,11 @@ protected:
         QApplication::setActiveWindow(w.window());
         return w;
     }
-    // A key to whatever has the keyboard, as the child presses it.
-    void press(Qt::Key k) {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_TRUE(target);
-        QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
-        QApplication::sendEvent(target, &down);
-        QKeyEvent up(QEvent::KeyRelease, k, Qt::NoModifier);
-        QApplication::sendEvent(target, &up);
-        for (int turn = 0; turn < 3; ++turn)
-            QCoreApplication::processEvents();
-    }
     // Types an answer after `ms` and presses Enter.
     void answer(frmReview& w, const std::string& typed, long long ms = 0) {
         app.advance(ms);
         w.answerBox.setText(typed);
-        press(Qt::Key_Return);
+        drilltest::press(Qt::Key_Return);
     }
     std::string right(const frmReview& w) const {
         return review::rightAnswerOf(w.session()->current());
@@ -76,9 +65,9 @@ TEST_F(ReviewWindow, ASessionTimesEachAnswerAndNoKeyLosesIt) {
     EXPECT_FALSE(w.startButton.visible());
 
     // Tab and an empty Enter change nothing; the box keeps the keyboard.
-    press(Qt::Key_Tab);
+    drilltest::press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), w.answerBox.widget());
-    press(Qt::Key_Return);
+    drilltest::press(Qt::Key_Return);
     EXPECT_EQ(w.session()->done(), 0);
 
     // Fast: "○" for a moment, then the next problem.

@@ -205,14 +205,8 @@ TEST_F(RecordWindow, TabGoesInTheOrderOnScreen) {
     QApplication::setActiveWindow(w.window());
     const auto tabs = [](int n) {
         std::vector<QWidget*> visited{QApplication::focusWidget()};
-        for (int i = 0; i < n; ++i) {
-            QWidget* target = QApplication::focusWidget();
-            if (!target) break;
-            QKeyEvent down(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            QApplication::sendEvent(target, &down);
-            QKeyEvent up(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
-            QApplication::sendEvent(target, &up);
-            QCoreApplication::processEvents();
+        for (int i = 0; i < n && QApplication::focusWidget(); ++i) {
+            drilltest::press(Qt::Key_Tab);
             visited.push_back(QApplication::focusWidget());
         }
         return visited;

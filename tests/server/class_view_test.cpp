@@ -374,16 +374,7 @@ TEST_F(ClassView, ALessonsDrillNotYetPlayedTodayIsAReasonOfItsOwn) {
 TEST_F(ClassView, TheKeyboardReachesEveryRowAndCellAndOpensThem) {
     frmClass& w = view();
     QApplication::setActiveWindow(w.window());
-    const auto key = [](Qt::Key k) {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_TRUE(target);
-        QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
-        QApplication::sendEvent(target, &down);
-        QKeyEvent up(QEvent::KeyRelease, k, Qt::NoModifier);
-        QApplication::sendEvent(target, &up);
-        for (int turn = 0; turn < 3; ++turn)
-            QCoreApplication::processEvents();
-    };
+    const auto key = drilltest::press;
     constexpr int Across = frmClass::Across;
     w.cells[0].setFocus();
     std::vector<QWidget*> visited{QApplication::focusWidget()};

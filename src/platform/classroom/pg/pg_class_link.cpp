@@ -140,17 +140,9 @@ public:
     std::string className() const override { return className_; }
 
     bool send(const std::vector<Outgoing>& batch, std::string* why) override {
-        if (!db_.isOpen() && !connect(why)) return false;
-        if (role_ != ClassRole::Pupils) {
-            *why = "クラスのサーバーに けっかを おくる けんりが ありません";
-            return false;
-        }
-        PGconn* conn = pgHandle(db_);
-        if (!conn) {
-            *why = pgTroubleText(PgTrouble::NoServer);
-            disconnect();
-            return false;
-        }
+        PGconn* conn =
+            pupilsConnection("クラスのサーバーに けっかを おくる けんりが ありません", why);
+        if (!conn) return false;
         PgDeadline::Scope bound(deadline_, conn, StatementBound);
         bool ok = command(conn, "BEGIN", {});
         for (size_t from = 0; ok && from < batch.size(); from += ResultsPerStatement)
@@ -171,17 +163,9 @@ public:
 
     bool assignments(const std::string& account, std::vector<learning::Assignment>* out,
                      std::string* why) override {
-        if (!db_.isOpen() && !connect(why)) return false;
-        if (role_ != ClassRole::Pupils) {
-            *why = "クラスのサーバーに かだいを きく けんりが ありません";
-            return false;
-        }
-        PGconn* conn = pgHandle(db_);
-        if (!conn) {
-            *why = pgTroubleText(PgTrouble::NoServer);
-            disconnect();
-            return false;
-        }
+        PGconn* conn =
+            pupilsConnection("クラスのサーバーに かだいを きく けんりが ありません", why);
+        if (!conn) return false;
         PgDeadline::Scope bound(deadline_, conn, StatementBound);
         Params values;
         values.add(clipped(account));
@@ -215,6 +199,22 @@ public:
     }
 
 private:
+    // The connection of a pupils' computer, made when there is none; nothing, with why, for
+    // another role (saying what it may not do) or a server gone.
+    PGconn* pupilsConnection(const char* notAllowed, std::string* why) {
+        if (!db_.isOpen() && !connect(why)) return nullptr;
+        if (role_ != ClassRole::Pupils) {
+            *why = notAllowed;
+            return nullptr;
+        }
+        PGconn* conn = pgHandle(db_);
+        if (!conn) {
+            *why = pgTroubleText(PgTrouble::NoServer);
+            disconnect();
+        }
+        return conn;
+    }
+
     // One statement with its values as parameters, never in its text (which another computer
     // logged in as the same role could watch); its rows, or nothing with its SQLSTATE and
     // message kept.
