@@ -57,11 +57,11 @@ Document stampCardDocument(const StampCard& card) {
             stamped.insert(d);
     }
     // The weekday of the 1st (0 Sunday) and the month's length, from the calendar itself.
-    char first[16];
+    char first[32];
     std::snprintf(first, sizeof first, "%04d-%02d-01", year, month);
     const long long day1 = (long long)learning::review::dayOf(first);
     const int weekday = int(((day1 + 4) % 7 + 7) % 7); // 1970-01-01 was a Thursday
-    char next[16];
+    char next[32];
     std::snprintf(next, sizeof next, "%04d-%02d-01", month == 12 ? year + 1 : year,
                   month == 12 ? 1 : month + 1);
     const int days = int((long long)learning::review::dayOf(next) - day1);
