@@ -151,6 +151,20 @@ check "... none past its last day"     test "$(as "$owner" "UPDATE sansu.assignm
         last_day = current_date - 1 WHERE class_id = $id_b RETURNING 1")|$(as "$pupils_b"         "SELECT count(*) FROM sansu.my_assignments('pupil02')")" = "1|0"
 check "a teacher's role gets no work through the pupils' function"     test "$(as "$teacher_a" "SELECT count(*) FROM sansu.my_assignments('pupil01')")" = 0
 
+check "a class without current work has a version and no assignment, a teacher neither" \
+    test "$(as "$pupils_b" "SELECT count(*), bool_and(id IS NULL) FROM sansu.my_work('x', NULL)")|$(
+        as "$teacher_a" "SELECT count(*) FROM sansu.my_work('x', NULL)")" = "1|t|0"
+version_a=$(as "$pupils_a" "SELECT DISTINCT version FROM sansu.my_work('pupil02', NULL)")
+as "$owner" "$(assignment "$id_b" "'{}'")" >/dev/null
+check "a computer naming the version of the work it has is told only that it is the same" \
+    test "$(as "$pupils_a" "SELECT same, id IS NULL FROM sansu.my_work('pupil02', $version_a)")" = "t|t"
+as "$teacher_a" "$(assignment "$id_a" "'{}'")" >/dev/null
+check "... until its class's work changes: a new version, with the work as my_assignments has it" \
+    test "$(as "$pupils_a" "SELECT count(*), bool_or(same), min(version) > $version_a,
+        string_agg(id::text, ',' ORDER BY last_day, id) FROM sansu.my_work('pupil02', $version_a)
+        ")" = "$(as "$pupils_a" "SELECT count(*), false, true, string_agg(id::text, ',')
+        FROM sansu.my_assignments('pupil02')")"
+
 # A server whose teachers were set up before its layout had work: they may set it once the
 # layout is brought up, the work already set kept.
 as "$owner" "DROP POLICY $(as "$owner" "SELECT role FROM sansu.teachers LIMIT 1") ON sansu.assignments;
@@ -159,7 +173,7 @@ as "$owner" "DROP POLICY $(as "$owner" "SELECT role FROM sansu.teachers LIMIT 1"
 pupils_a=$(init "$owner" "$class_a" | keep upgraded)
 check "teachers of before set work once the layout has it, their work kept" \
     test "$(as "$teacher_a" "SELECT count(*) FROM sansu.assignments")|$(as "$owner" \
-        "SELECT max(version) FROM sansu.schema_version")" = "2|$latest"
+        "SELECT max(version) FROM sansu.schema_version")" = "3|$latest"
 
 # What the pupils' role could do beside adding its class's rows, each refused.
 dump() { printf "'%s'" "$(head -c "$1" /dev/zero | tr '\0' x)"; }
@@ -271,6 +285,60 @@ check "the entry printed connects the same way" \
     test "$(computer "$tmp/entry.conf" sansu-2kumi "$over_tls")" = "2年1組|f|t"
 check "... and its last line too" \
     test "$(as "$(tail -n 1 "$tmp/printed.tls")" "$over_tls")" = "2年1組|f|t"
+
+# A board's pupils' computers keep their connections to PgBouncer, which pools them on a few
+# of the server's: init --pooler writes its pgbouncer.ini and the class's line of its users,
+# and the CONNINFO printed goes to it.
+if ! command -v pgbouncer >/dev/null; then
+    echo "SKIP: PgBouncer is not installed (scripts/setup test installs it): its checks left out"
+else
+    mkdir -m 755 "$tmp/pooler"
+    pooler_port=$((port + 2))
+    pooled=(--pooler "$tmp/pooler" --pooler-port "$pooler_port" --pooler-cert "$tmp/server.crt"
+            --pooler-key "$tmp/server.key")
+    class_server init "${tls[@]}" "${pooled[@]}" "$school" "$class_a" 2>"$tmp/pooler.err" |
+        keep pooled >/dev/null
+    class_server init "${tls[@]}" "${pooled[@]}" "$school" "$class_b" 2>/dev/null |
+        keep pooled_b >/dev/null
+    "$cluster" pooler "$tmp" "$tmp/pooler" || echo "FAILED: PgBouncer did not start"
+    via_a=$(tail -n 1 "$tmp/printed.pooled") via_b=$(tail -n 1 "$tmp/printed.pooled_b")
+    pooled_id=$(as "$school" "SELECT id FROM sansu.classes WHERE name = '2年1組'")
+    check "init --pooler: the pupils' CONNINFO goes to PgBouncer, by TLS under verify-full"     test "$(grep -c " port=$pooler_port .*sslmode=verify-full" <<<"$via_a")|$(as "$via_a" \
+            "SELECT name FROM sansu.my_class()")" = "1|2年1組"
+    check "... and not without TLS" \
+        fails_with "SSL required" as "${via_a/sslmode=verify-full/sslmode=disable}" "SELECT 1"
+    check "... each class its role, both through the one PgBouncer" \
+        test "$(as "$via_b" "SELECT name FROM sansu.my_class()")" = "$class_b"
+    check "... the pupils add their results through it" \
+        as "$via_a" "$(result "$pooled_id" 30000000-0000-0000-0000-000000000001)"
+    as "$school" "$(assignment "$pooled_id" "'{}'")" >/dev/null
+    check "... and get their work" \
+        test "$(as "$via_a" "SELECT count(*) FROM sansu.my_assignments('pupil01')")" = 1
+    check "... but still read no table" \
+        fails_with "permission denied" as "$via_a" "SELECT count(*) FROM sansu.assignments"
+    check "... nor reach another database through it" \
+        fails_with "no such database" as "${via_a/dbname=sansu/dbname=postgres}" "SELECT 1"
+    check "the teacher's computer still reaches the server itself" \
+        grep -q " port=$port " "$tmp/printed.tls_teacher"
+    check "PgBouncer's files are the postgres user's alone, and hold verifiers, no password" \
+        test "$(stat -c '%U %a' "$tmp/pooler/pgbouncer.ini" "$tmp/pooler/userlist.txt" | sort -u)|$(
+            grep -c 'SCRAM-SHA-256\$4096:' "$tmp/pooler/userlist.txt")|$(grep -cF -f <(secrets) \
+            "$tmp/pooler/userlist.txt" "$tmp/pooler/pgbouncer.ini" | awk -F: '{ n += $2 } END { print n }')" \
+            = "postgres 600|2|0"
+    check "... and the admin is told to reload it" grep -q "reload pgbouncer" "$tmp/pooler.err"
+    class_server init "${tls[@]}" "${pooled[@]}" "$school" "$class_a" 2>/dev/null | keep pooled_again >/dev/null
+    pkill -HUP -x pgbouncer -P "$(cat "$tmp/pooler.pid")" 2>/dev/null || pkill -HUP -F "$tmp/pooler.pid"
+    sleep 0.5
+    check "run again: the class's one line changed, the new password let in after a reload" \
+        test "$(grep -c . "$tmp/pooler/userlist.txt")|$(as "$(tail -n 1 "$tmp/printed.pooled_again")" \
+            "SELECT name FROM sansu.my_class()")|$(as "$via_b" "SELECT 1")" = "2|2年1組|1"
+    check "... the old one refused" fails_with "password authentication failed\|SASL authentication failed" \
+        as "$via_a" "SELECT 1"
+    check "--pooler belongs to init" \
+        one_sentence "belong to init" "" class_server add-teacher "${pooled[@]}" "$school" "$class_a" x
+    check "... and its paths are absolute" \
+        one_sentence "absolute" "" class_server init --pooler pooler "$school" "$class_a"
+fi
 
 # Values a service file takes as they are, a .pgpass line and a CONNINFO each escape.
 as "$owner" "CREATE DATABASE \"sansu:it's \\ here\"" >/dev/null

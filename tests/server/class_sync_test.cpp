@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -38,6 +40,15 @@ protected:
     }
     std::string count(const char* table) {
         return server->sql(std::string("SELECT count(*) FROM sansu.") + table);
+    }
+
+    // Until the sync has asked for the class's work `times` times in all.
+    static bool awaitWork(servertest::PupilProgram& pupil, long long times) {
+        QElapsedTimer waited;
+        waited.start();
+        while (pupil.sync().state().WorkFetched < times && waited.elapsed() < 20000)
+            QThread::msleep(10);
+        return pupil.sync().state().WorkFetched >= times;
     }
 
     std::unique_ptr<PgCluster> server;
@@ -249,6 +260,85 @@ TEST_F(ClassSync, AWrongPasswordOrAnUnreachableServerLosesNothing) {
     auto rightAgain = program(pupils);
     ASSERT_TRUE(rightAgain->syncFlush(Settle)) << rightAgain->classStatus();
     EXPECT_EQ(count("results"), std::to_string(sent));
+}
+
+// A computer keeps its one connection for its results and for asking for the class's work
+// every so often: opening one for each costs the server far more than the ask.
+TEST_F(ClassSync, AComputerKeepsOneConnectionForItsResultsAndItsWork) {
+    const size_t at = pupils.find("user=") + 5;
+    const std::string role = pupils.substr(at, pupils.find(' ', at) - at);
+    const std::string backends =
+        "SELECT count(*), min(backend_start) FROM pg_stat_activity WHERE usename = '" + role + "'";
+    auto pupil = program(pupils);
+    pupil->sync().setWorkEvery(std::chrono::milliseconds(100));
+    pupil->add(sheet(90));
+    ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
+    const std::string first = server->sql(backends);
+    EXPECT_EQ(first.substr(0, 2), "1|") << first;
+    ASSERT_TRUE(awaitWork(*pupil, pupil->sync().state().WorkFetched + 5));
+    pupil->add(sheet(60));
+    ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
+    EXPECT_EQ(server->sql(backends), first);
+    EXPECT_EQ(count("results"), "2");
+}
+
+// A board's computers reach the server through PgBouncer (scripts/class-server init --pooler:
+// transaction pooling, TLS to the computers): results arrive once and the class's work is
+// asked for again and again and kept in the record, though the server's connection under
+// each statement may be another.
+TEST_F(ClassSync, ThroughPgBouncerResultsArriveAndTheWorkIsAskedForAndKept) {
+    if (QStandardPaths::findExecutable("pgbouncer").isEmpty())
+        GTEST_SKIP() << "PgBouncer is not installed (scripts/setup test installs it)";
+    server = std::make_unique<PgCluster>(QString(), true);
+    ASSERT_TRUE(server->ok());
+    const QString pool = server->folder() + "/pooler";
+    ASSERT_TRUE(QDir().mkpath(pool));
+    QFile::setPermissions(pool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadOther | QFile::ExeOther);
+    const QString poolerPort = QString::number(server->port() + 1);
+    const std::string viaPooler = server->init(
+        "2年1組", {"--host", "localhost", "--port", QString::number(server->port()), "--sslmode",
+                   "verify-full", "--sslrootcert", QString::fromStdString(server->rootCertificate()),
+                   "--pooler", pool, "--pooler-port", poolerPort, "--pooler-cert",
+                   server->folder() + "/server.crt", "--pooler-key", server->folder() + "/server.key"});
+    ASSERT_NE(viaPooler.find(" port=" + poolerPort.toStdString() + " "), std::string::npos)
+        << viaPooler;
+    ASSERT_TRUE(server->pooler(pool));
+    server->sql("INSERT INTO sansu.assignments (class_id, drill, level, times, first_day, "
+                "last_day) SELECT id, 'Form3', 'ﾚﾍﾞﾙ１', 2, current_date, current_date "
+                "FROM sansu.classes");
+
+    auto pupil = program(viaPooler);
+    pupil->sync().setWorkEvery(std::chrono::milliseconds(100));
+    pupil->add(sheet(90));
+    pupil->add(sheet(30, "はな", 5));
+    ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
+    EXPECT_EQ(pupil->classStatus(), "クラスのサーバー（2年1組）に ぜんぶ とどいています");
+    ASSERT_TRUE(awaitWork(*pupil, pupil->sync().state().WorkFetched + 5));
+    pupil->add(sheet(60));
+    ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
+    EXPECT_EQ(count("results") + "|" + count("problems"), "3|11");
+    const std::vector<learning::Assignment> kept = pupil->record().assignments();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].Window + " " + kept[0].Level, "Form3 ﾚﾍﾞﾙ１");
+}
+
+// A server not brought up to versions of the work: the computer gets the whole list each time.
+TEST_F(ClassSync, AServerWithoutVersionsOfTheWorkStillGivesIt) {
+    QFile before(SOURCE_DIR "/server/006_assignments.sql");
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    server->sql(before.readAll().toStdString()); // the work's functions as they were
+    server->sql("DROP FUNCTION sansu.my_work(text, bigint); INSERT INTO sansu.assignments "
+                "(class_id, drill, level, times, first_day, last_day) SELECT id, 'Form4', '', 1, "
+                "current_date, current_date FROM sansu.classes");
+    auto pupil = program(pupils);
+    pupil->sync().setWorkEvery(std::chrono::milliseconds(100));
+    pupil->add(sheet(90));
+    ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
+    ASSERT_TRUE(awaitWork(*pupil, 3));
+    const std::vector<learning::Assignment> kept = pupil->record().assignments();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].Window, "Form4");
 }
 
 TEST_F(ClassSync, ATeachersComputerSendsNothingAndSaysItTeaches) {

@@ -53,6 +53,9 @@ public:
         return true;
     }
     void stop() { run(script(), {"stop", dir_.path()}); }
+    // PgBouncer in front of the server, with the pgbouncer.ini that scripts/class-server init
+    // --pooler wrote in `folder`; stopped with the server.
+    bool pooler(const QString& folder) { return run(script(), {"pooler", dir_.path(), folder}); }
     // As `pg_ctl restart -m fast` does: clients cut off, the server up again on the same port.
     bool restart() {
         run(script(), {"stop", dir_.path(), "fast"});

@@ -11,6 +11,10 @@
 #                                 starts it on DIR's socket (with postgres -c SETTINGS, e.g.
 #                                 "-c shared_buffers=1GB"), and on localhost:PORT when made with
 #                                 tls; prints the owner's CONNINFO (by the socket)
+#   pg_cluster.sh pooler DIR POOLDIR
+#                                 starts PgBouncer with POOLDIR/pgbouncer.ini (as
+#                                 scripts/class-server init --pooler POOLDIR writes it), gone
+#                                 with the test or with stop; waits until it listens
 #   pg_cluster.sh stop DIR [fast] stops it at once (what a crash or a pulled cable does), or
 #                                 as an administrator's restart does (clients told, then cut)
 # The owner connects by the socket's trust; every other role with its password (over TCP,
@@ -85,13 +89,40 @@ start)
     ' _ "$owner" "$dir" "${as_postgres[@]}" "$bin/pg_ctl" </dev/null >/dev/null 2>&1 &
     echo "host=$dir port=$port dbname=postgres user=postgres"
     ;;
+pooler)
+    dir=$2 pool=$3
+    command -v pgbouncer >/dev/null || { echo "$0: pgbouncer is missing" >&2; exit 1; }
+    listen=$(awk -F' *= *' '$1 == "listen_port" { print $2 }' "$pool/pgbouncer.ini")
+    owner=$PPID
+    setsid bash -c '
+        owner=$1 dir=$2 pool=$3
+        shift 3
+        "$@" "$pool/pgbouncer.ini" </dev/null >/dev/null 2>"$dir/pooler.log" &
+        pid=$!
+        echo "$pid" >"$dir/pooler.pid"
+        while kill -0 "$owner" 2>/dev/null && kill -0 "$pid" 2>/dev/null && [ -e "$dir/pooler.pid" ]; do
+            sleep 1
+        done
+        kill "$pid" 2>/dev/null
+    ' _ "$owner" "$dir" "$pool" "${as_postgres[@]}" pgbouncer </dev/null >/dev/null 2>&1 &
+    for _ in $(seq 100); do
+        (exec 3<>"/dev/tcp/127.0.0.1/$listen") 2>/dev/null && exit 0
+        sleep 0.1
+    done
+    cat "$dir/pooler.log" >&2
+    exit 1
+    ;;
 stop)
+    if [ -f "$2/pooler.pid" ]; then
+        kill "$(cat "$2/pooler.pid")" 2>/dev/null
+        rm -f "$2/pooler.pid"
+    fi
     mode=immediate
     [ "${3:-}" = fast ] && mode=fast
     "${as_postgres[@]}" "$bin/pg_ctl" -D "$2/data" -m "$mode" -w stop >/dev/null 2>&1
     ;;
 *)
-    echo "usage: $0 available | init DIR [tls] | start DIR PORT [SETTINGS] | stop DIR [fast]" >&2
+    echo "usage: $0 available | init DIR [tls] | start DIR PORT [SETTINGS] | pooler DIR POOLDIR | stop DIR [fast]" >&2
     exit 2
     ;;
 esac

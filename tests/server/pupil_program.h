@@ -47,6 +47,7 @@ public:
     classroom::ClassRole classRole() const { return sync_.role(); }
     std::string classStatus() const { return recordview::classLine(sync_.state()); }
     store::Recorder& record() { return record_; }
+    classroom::ClassSync& sync() { return sync_; }
 
 private:
     store::Recorder record_; // outlives the sync that reads it

@@ -187,7 +187,7 @@ void ClassSync::Impl::loop() {
             }
         }
         // The class's work, kept in the record so that the menu shows it without the server.
-        // Asked for on the connection the results use, held no longer than they hold it.
+        // Asked for on the connection the results use.
         if (left.Known && std::chrono::steady_clock::now() >= nextWork) {
             std::chrono::milliseconds every;
             {
@@ -206,10 +206,11 @@ void ClassSync::Impl::loop() {
         }
         // With nothing to send (or a file that cannot be read), the server is still reached
         // once: so the line can say it is there (or why not), and a teacher's computer learns
-        // it is one. A connection is held only while there is something to send: a board's
-        // server serves ten thousand computers, which must not each keep one open all day.
+        // it is one. The connection is kept for the next result and the next minute's ask:
+        // opening one each time costs the server far more than the ask itself, and a board's
+        // ten thousand computers keep theirs to PgBouncer, which pools them on a few of the
+        // server's (scripts/class-server init --pooler).
         if ((left.Count == 0 || !left.Known) && reached) {
-            link->disconnect();
             if (left.Known) {
                 idle = true;
             } else {

@@ -139,7 +139,30 @@ public:
     ClassRole role() const override { return role_; }
     std::string className() const override { return className_; }
 
+    // The connection is kept between statements (behind PgBouncer a computer keeps it all day),
+    // so it may have been lost since its last use: the server restarted, or a network cut
+    // it. A statement that finds its kept connection gone is tried once more on a new one.
     bool send(const std::vector<Outgoing>& batch, std::string* why) override {
+        return onceMoreIfLost([&] { return sendOnce(batch, why); });
+    }
+    bool assignments(const std::string& account, std::vector<learning::Assignment>* out,
+                     std::string* why) override {
+        return onceMoreIfLost([&] { return assignmentsOnce(account, out, why); });
+    }
+
+    void disconnect() override {
+        if (db_.isOpen()) db_.close();
+    }
+
+private:
+    template <class Statement> bool onceMoreIfLost(Statement statement) {
+        const bool kept = db_.isOpen();
+        lost_ = false;
+        if (statement()) return true;
+        return kept && lost_ && statement();
+    }
+
+    bool sendOnce(const std::vector<Outgoing>& batch, std::string* why) {
         PGconn* conn =
             pupilsConnection("クラスのサーバーに けっかを おくる けんりが ありません", why);
         if (!conn) return false;
@@ -157,48 +180,77 @@ public:
         ok = ok && command(conn, "COMMIT", {});
         if (ok) return true;
         *why = pgReason(failedState_, failedMessage_, bound.expired());
+        lost_ = lost_ && !bound.expired(); // a server that stopped answering is not asked again
         disconnect(); // the next try starts from a fresh connection; the server rolls back
         return false;
     }
 
-    bool assignments(const std::string& account, std::vector<learning::Assignment>* out,
-                     std::string* why) override {
+    // Asked with the version of the work this link last got: a server that finds it the same
+    // says only that, so a board's asks every minute cost it one index read each. A server of
+    // before (no sansu.my_work) is asked for the whole list every time.
+    bool assignmentsOnce(const std::string& account, std::vector<learning::Assignment>* out,
+                         std::string* why) {
         PGconn* conn =
             pupilsConnection("クラスのサーバーに かだいを きく けんりが ありません", why);
         if (!conn) return false;
         PgDeadline::Scope bound(deadline_, conn, StatementBound);
+        if (account != knownFor_) known_.reset();
         Params values;
         values.add(clipped(account));
-        const Result r = exec(conn,
-                              "SELECT id, drill, exercise, level, times, "
-                              "to_char(first_day, 'YYYY-MM-DD'), to_char(last_day, 'YYYY-MM-DD') "
-                              "FROM sansu.my_assignments($1)",
-                              values);
+        Result r;
+        if (!oldServer_) {
+            if (known_)
+                values.add(known_->Version);
+            else
+                values.addNull();
+            r = exec(conn,
+                     "SELECT id, drill, exercise, level, times, to_char(first_day, 'YYYY-MM-DD'), "
+                     "to_char(last_day, 'YYYY-MM-DD'), version, same "
+                     "FROM sansu.my_work($1, $2::bigint)",
+                     values);
+            oldServer_ = !r && failedState_ == "42883"; // undefined_function
+            if (oldServer_) {
+                values = Params();
+                values.add(clipped(account));
+            }
+        }
+        if (oldServer_)
+            r = exec(conn,
+                     "SELECT id, drill, exercise, level, times, to_char(first_day, 'YYYY-MM-DD'), "
+                     "to_char(last_day, 'YYYY-MM-DD') FROM sansu.my_assignments($1)",
+                     values);
         if (!r) {
             *why = pgReason(failedState_, failedMessage_, bound.expired());
+            lost_ = lost_ && !bound.expired();
             disconnect();
             return false;
         }
         const auto text = [&](int row, int column) {
             return std::string(PQgetvalue(r.get(), row, column));
         };
+        const int rows = PQntuples(r.get());
+        if (!oldServer_ && rows > 0 && known_ && text(0, 8) == "t") {
+            *out = known_->Work;
+            return true;
+        }
         out->clear();
-        for (int row = 0; row < PQntuples(r.get()); ++row)
-            out->push_back({.Id = std::stoll(text(row, 0)),
-                            .Window = text(row, 1),
-                            .Exercise = text(row, 2),
-                            .Level = text(row, 3),
-                            .Times = std::stoi(text(row, 4)),
-                            .FirstDay = text(row, 5),
-                            .LastDay = text(row, 6)});
+        for (int row = 0; row < rows; ++row)
+            if (!PQgetisnull(r.get(), row, 0))
+                out->push_back({.Id = std::stoll(text(row, 0)),
+                                .Window = text(row, 1),
+                                .Exercise = text(row, 2),
+                                .Level = text(row, 3),
+                                .Times = std::stoi(text(row, 4)),
+                                .FirstDay = text(row, 5),
+                                .LastDay = text(row, 6)});
+        known_.reset();
+        if (!oldServer_ && rows > 0) {
+            known_ = Known{std::stoll(text(0, 7)), *out};
+            knownFor_ = account;
+        }
         return true;
     }
 
-    void disconnect() override {
-        if (db_.isOpen()) db_.close();
-    }
-
-private:
     // The connection of a pupils' computer, made when there is none; nothing, with why, for
     // another role (saying what it may not do) or a server gone.
     PGconn* pupilsConnection(const char* notAllowed, std::string* why) {
@@ -228,6 +280,7 @@ private:
         failedState_ = state ? state : "";
         failedMessage_ = r ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn);
         if (failedMessage_.empty()) failedMessage_ = PQerrorMessage(conn);
+        lost_ = lost_ || PQstatus(conn) == CONNECTION_BAD;
         return nullptr;
     }
     bool command(PGconn* conn, const std::string& sql, const Params& values) {
@@ -299,6 +352,16 @@ private:
     int classId_ = 0;
     std::string className_;
     std::string failedState_, failedMessage_;
+    bool lost_ = false; // the last statement found the connection gone
+    // The work as last got, with its version, for one account; whether the server is one
+    // of before, without versions.
+    struct Known {
+        long long Version = 0;
+        std::vector<learning::Assignment> Work;
+    };
+    std::optional<Known> known_;
+    std::string knownFor_;
+    bool oldServer_ = false;
     PgDeadline deadline_;
 };
 
