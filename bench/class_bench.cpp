@@ -1,12 +1,16 @@
 // The class server at a school's scale, against a throw-away local PostgreSQL cluster:
 //
-//   class_bench [both]                   both of these, with their defaults
+//   class_bench [all]                    all of these, with their defaults
 //   class_bench sync [SECONDS] [PUPILS]  PUPILS pupils' programs (40) each grading a sheet of
 //        100 problems every 2 s for SECONDS (600): every result stored exactly once, and the
 //        sync lag from the grading to the server's transaction, at the 50th and 99th percentile.
 //   class_bench board                    a board's server (10,000 pupils in 250 classes,
 //        1,000,000 results, 10,000,000 problems, made by bench/class_view_data.sql in about
 //        12 minutes), and the teacher's class view over it (bench/class_view_bench).
+//   class_bench work [PUPILS]            PUPILS pupils' programs (6), started 10 s apart so that
+//        their minutes fall apart, asking for the class's かだい as they do in use: how long a
+//        new assignment takes to be in each one's record, for the menu (which counts it
+//        within a second).
 // Prints rows of "| measure | result | goal | met |".
 #include "platform/classroom/class_server.h"
 #include "platform/store/recorder.h"
@@ -104,6 +108,45 @@ int sync(int seconds, int pupils) {
     return once ? 0 : 1;
 }
 
+int work(int pupils) {
+    PgCluster server;
+    if (!server.ok()) return 1;
+    const std::string conninfo = server.init("2年1組");
+    std::vector<std::unique_ptr<QTemporaryDir>> folders;
+    std::vector<std::unique_ptr<servertest::PupilProgram>> programs;
+    for (int p = 0; p < pupils; ++p) {
+        if (p) QThread::sleep(10);
+        folders.push_back(std::make_unique<QTemporaryDir>());
+        programs.push_back(std::make_unique<servertest::PupilProgram>(
+            folders.back()->path().toStdString(), conninfo));
+    }
+    QThread::sleep(7);
+    server.sql("INSERT INTO sansu.assignments (class_id, drill, level, times, first_day, "
+               "last_day) SELECT id, 'Form3', 'ﾚﾍﾞﾙ１', 2, current_date, current_date "
+               "FROM sansu.classes");
+    QElapsedTimer since;
+    since.start();
+    std::vector<qint64> took(programs.size(), -1);
+    while (since.elapsed() < 130000 &&
+           std::find(took.begin(), took.end(), -1) != took.end()) {
+        for (size_t p = 0; p < programs.size(); ++p)
+            if (took[p] < 0 && !programs[p]->record().assignments().empty())
+                took[p] = since.elapsed();
+        QThread::msleep(50);
+    }
+    const bool all = std::find(took.begin(), took.end(), -1) == took.end();
+    const qint64 longest = *std::max_element(took.begin(), took.end());
+    std::string each;
+    for (qint64 t : took)
+        each += (each.empty() ? "" : ", ") + (t < 0 ? std::string("never") : ms(double(t)));
+    row("かだい: a new assignment in the records of " + std::to_string(pupils) +
+            " pupils' programs asking every 60 s, started 10 s apart (then on the menu within "
+            "1 s): each / longest",
+        each + " / " + (all ? ms(double(longest)) : "never"), "< 64000 ms",
+        all && longest < 64000);
+    return all ? 0 : 1;
+}
+
 int board() {
     PgCluster server("-c shared_buffers=1GB -c work_mem=32MB -c maintenance_work_mem=512MB "
                      "-c max_wal_size=4GB -c synchronous_commit=off");
@@ -144,9 +187,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "PostgreSQL 15 is not installed\n");
         return 0;
     }
-    const std::string what = argc > 1 ? argv[1] : "both";
+    const std::string what = argc > 1 ? argv[1] : "all";
     if (what == "board") return board();
+    if (what == "work") return work(argc > 2 ? std::max(1, std::atoi(argv[2])) : 6);
     const int synced =
         sync(argc > 2 ? std::atoi(argv[2]) : 600, argc > 3 ? std::atoi(argv[3]) : 40);
-    return what == "both" ? board() | synced : synced;
+    return what == "sync" ? synced : work(6) | board() | synced;
 }
