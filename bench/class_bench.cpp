@@ -46,17 +46,26 @@ std::string ms(double v) {
     return b;
 }
 
+// A class's pupils' programs, each with its record in a folder of its own, started
+// `apart` seconds one after the other.
+struct Class {
+    std::vector<std::unique_ptr<QTemporaryDir>> Folders;
+    std::vector<std::unique_ptr<servertest::PupilProgram>> Programs;
+    Class(const std::string& conninfo, int pupils, int apart = 0) {
+        for (int p = 0; p < pupils; ++p) {
+            if (p && apart) QThread::sleep(apart);
+            Folders.push_back(std::make_unique<QTemporaryDir>());
+            Programs.push_back(std::make_unique<servertest::PupilProgram>(
+                Folders.back()->path().toStdString(), conninfo));
+        }
+    }
+};
+
 int sync(int seconds, int pupils) {
     PgCluster server;
     if (!server.ok()) return 1;
-    const std::string conninfo = server.init("2年1組");
-    std::vector<std::unique_ptr<QTemporaryDir>> folders;
-    std::vector<std::unique_ptr<servertest::PupilProgram>> programs;
-    for (int p = 0; p < pupils; ++p) {
-        folders.push_back(std::make_unique<QTemporaryDir>());
-        programs.push_back(std::make_unique<servertest::PupilProgram>(
-            folders.back()->path().toStdString(), conninfo));
-    }
+    Class room(server.init("2年1組"), pupils);
+    auto& programs = room.Programs;
     // Each pupil grades every 2 s, the pupils spread over those 2 s.
     std::map<std::string, qint64> graded; // the sheet's name → when it was graded (ms, UTC)
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
@@ -111,15 +120,8 @@ int sync(int seconds, int pupils) {
 int work(int pupils) {
     PgCluster server;
     if (!server.ok()) return 1;
-    const std::string conninfo = server.init("2年1組");
-    std::vector<std::unique_ptr<QTemporaryDir>> folders;
-    std::vector<std::unique_ptr<servertest::PupilProgram>> programs;
-    for (int p = 0; p < pupils; ++p) {
-        if (p) QThread::sleep(10);
-        folders.push_back(std::make_unique<QTemporaryDir>());
-        programs.push_back(std::make_unique<servertest::PupilProgram>(
-            folders.back()->path().toStdString(), conninfo));
-    }
+    Class room(server.init("2年1組"), pupils, 10);
+    auto& programs = room.Programs;
     QThread::sleep(7);
     server.sql("INSERT INTO sansu.assignments (class_id, drill, level, times, first_day, "
                "last_day) SELECT id, 'Form3', 'ﾚﾍﾞﾙ１', 2, current_date, current_date "
@@ -127,8 +129,7 @@ int work(int pupils) {
     QElapsedTimer since;
     since.start();
     std::vector<qint64> took(programs.size(), -1);
-    while (since.elapsed() < 130000 &&
-           std::find(took.begin(), took.end(), -1) != took.end()) {
+    while (since.elapsed() < 130000 && std::find(took.begin(), took.end(), -1) != took.end()) {
         for (size_t p = 0; p < programs.size(); ++p)
             if (took[p] < 0 && !programs[p]->record().assignments().empty())
                 took[p] = since.elapsed();
@@ -142,8 +143,7 @@ int work(int pupils) {
     row("かだい: a new assignment in the records of " + std::to_string(pupils) +
             " pupils' programs asking every 60 s, started 10 s apart (then on the menu within "
             "1 s): each / longest",
-        each + " / " + (all ? ms(double(longest)) : "never"), "< 64000 ms",
-        all && longest < 64000);
+        each + " / " + (all ? ms(double(longest)) : "never"), "< 64000 ms", all && longest < 64000);
     return all ? 0 : 1;
 }
 

@@ -42,6 +42,25 @@ protected:
         return server->sql(std::string("SELECT count(*) FROM sansu.") + table);
     }
 
+    // Today's work for the class, set on the server.
+    void setWork(const std::string& drill, const std::string& level) {
+        server->sql("INSERT INTO sansu.assignments (class_id, drill, level, times, first_day, "
+                    "last_day) SELECT id, '" +
+                    drill + "', '" + level + "', 2, current_date, current_date FROM sansu.classes");
+    }
+    // A pupil's program asking for the class's work every 100 ms (every minute in use).
+    std::unique_ptr<servertest::PupilProgram> asking(const std::string& conninfo) {
+        auto made = program(conninfo);
+        made->sync().setWorkEvery(std::chrono::milliseconds(100));
+        return made;
+    }
+    // The work kept in a program's record: "drill level" each.
+    static std::string kept(servertest::PupilProgram& pupil) {
+        std::string out;
+        for (const learning::Assignment& a : pupil.record().assignments())
+            out += (out.empty() ? "" : "; ") + a.Window + " " + a.Level;
+        return out;
+    }
     // Until the sync has asked for the class's work `times` times in all.
     static bool awaitWork(servertest::PupilProgram& pupil, long long times) {
         QElapsedTimer waited;
@@ -269,8 +288,7 @@ TEST_F(ClassSync, AComputerKeepsOneConnectionForItsResultsAndItsWork) {
     const std::string role = pupils.substr(at, pupils.find(' ', at) - at);
     const std::string backends =
         "SELECT count(*), min(backend_start) FROM pg_stat_activity WHERE usename = '" + role + "'";
-    auto pupil = program(pupils);
-    pupil->sync().setWorkEvery(std::chrono::milliseconds(100));
+    auto pupil = asking(pupils);
     pupil->add(sheet(90));
     ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
     const std::string first = server->sql(backends);
@@ -297,19 +315,17 @@ TEST_F(ClassSync, ThroughPgBouncerResultsArriveAndTheWorkIsAskedForAndKept) {
                                     QFile::ReadOther | QFile::ExeOther);
     const QString poolerPort = QString::number(server->port() + 1);
     const std::string viaPooler = server->init(
-        "2年1組", {"--host", "localhost", "--port", QString::number(server->port()), "--sslmode",
-                   "verify-full", "--sslrootcert", QString::fromStdString(server->rootCertificate()),
-                   "--pooler", pool, "--pooler-port", poolerPort, "--pooler-cert",
-                   server->folder() + "/server.crt", "--pooler-key", server->folder() + "/server.key"});
+        "2年1組",
+        {"--host", "localhost", "--port", QString::number(server->port()), "--sslmode",
+         "verify-full", "--sslrootcert", QString::fromStdString(server->rootCertificate()),
+         "--pooler", pool, "--pooler-port", poolerPort, "--pooler-cert",
+         server->folder() + "/server.crt", "--pooler-key", server->folder() + "/server.key"});
     ASSERT_NE(viaPooler.find(" port=" + poolerPort.toStdString() + " "), std::string::npos)
         << viaPooler;
     ASSERT_TRUE(server->pooler(pool));
-    server->sql("INSERT INTO sansu.assignments (class_id, drill, level, times, first_day, "
-                "last_day) SELECT id, 'Form3', 'ﾚﾍﾞﾙ１', 2, current_date, current_date "
-                "FROM sansu.classes");
+    setWork("Form3", "ﾚﾍﾞﾙ１");
 
-    auto pupil = program(viaPooler);
-    pupil->sync().setWorkEvery(std::chrono::milliseconds(100));
+    auto pupil = asking(viaPooler);
     pupil->add(sheet(90));
     pupil->add(sheet(30, "はな", 5));
     ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
@@ -318,9 +334,7 @@ TEST_F(ClassSync, ThroughPgBouncerResultsArriveAndTheWorkIsAskedForAndKept) {
     pupil->add(sheet(60));
     ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
     EXPECT_EQ(count("results") + "|" + count("problems"), "3|11");
-    const std::vector<learning::Assignment> kept = pupil->record().assignments();
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].Window + " " + kept[0].Level, "Form3 ﾚﾍﾞﾙ１");
+    EXPECT_EQ(kept(*pupil), "Form3 ﾚﾍﾞﾙ１");
 }
 
 // A server not brought up to versions of the work: the computer gets the whole list each time.
@@ -328,17 +342,11 @@ TEST_F(ClassSync, AServerWithoutVersionsOfTheWorkStillGivesIt) {
     QFile before(SOURCE_DIR "/server/006_assignments.sql");
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     server->sql(before.readAll().toStdString()); // the work's functions as they were
-    server->sql("DROP FUNCTION sansu.my_work(text, bigint); INSERT INTO sansu.assignments "
-                "(class_id, drill, level, times, first_day, last_day) SELECT id, 'Form4', '', 1, "
-                "current_date, current_date FROM sansu.classes");
-    auto pupil = program(pupils);
-    pupil->sync().setWorkEvery(std::chrono::milliseconds(100));
-    pupil->add(sheet(90));
-    ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
-    ASSERT_TRUE(awaitWork(*pupil, 3));
-    const std::vector<learning::Assignment> kept = pupil->record().assignments();
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].Window, "Form4");
+    server->sql("DROP FUNCTION sansu.my_work(text, bigint)");
+    setWork("Form4", "");
+    auto pupil = asking(pupils);
+    ASSERT_TRUE(awaitWork(*pupil, 3)) << pupil->classStatus();
+    EXPECT_EQ(kept(*pupil), "Form4 ");
 }
 
 TEST_F(ClassSync, ATeachersComputerSendsNothingAndSaysItTeaches) {
