@@ -293,6 +293,7 @@ if ! command -v pgbouncer >/dev/null; then
     echo "SKIP: PgBouncer is not installed (scripts/setup test installs it): its checks left out"
 else
     mkdir -m 755 "$tmp/pooler"
+    printf '[databases]\nother = host=elsewhere\n' >"$tmp/pooler/pgbouncer.ini"
     pooler_port=$((port + 2))
     pooled=(--pooler "$tmp/pooler" --pooler-port "$pooler_port" --pooler-cert "$tmp/server.crt"
             --pooler-key "$tmp/server.key")
@@ -326,6 +327,9 @@ else
             "$tmp/pooler/userlist.txt" "$tmp/pooler/pgbouncer.ini" | awk -F: '{ n += $2 } END { print n }')" \
             = "postgres 600|2|0"
     check "... and the admin is told to reload it" grep -q "reload pgbouncer" "$tmp/pooler.err"
+    check "a pgbouncer.ini of someone else's is kept beside, and said so" \
+        test "$(grep -c "other = host=elsewhere" "$tmp/pooler/pgbouncer.ini.before-sansu")|$(grep -c \
+            "kept as pgbouncer.ini.before-sansu" "$tmp/pooler.err")" = "1|1"
     class_server init "${tls[@]}" "${pooled[@]}" "$school" "$class_a" 2>/dev/null | keep pooled_again >/dev/null
     pkill -HUP -x pgbouncer -P "$(cat "$tmp/pooler.pid")" 2>/dev/null || pkill -HUP -F "$tmp/pooler.pid"
     sleep 0.5
