@@ -16,6 +16,7 @@
 #include "platform/store/recorder.h"
 #include "server/pg_cluster.h"
 #include "server/pupil_program.h"
+#include "windows/windows.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -124,7 +125,9 @@ int work(int pupils) {
     auto& programs = room.Programs;
     QThread::sleep(7);
     server.sql("INSERT INTO sansu.assignments (class_id, drill, level, times, first_day, "
-               "last_day) SELECT id, 'Form3', 'ﾚﾍﾞﾙ１', 2, current_date, current_date "
+               "last_day) SELECT id, '" +
+               std::string(windows::TimesTable) +
+               "', 'ﾚﾍﾞﾙ１', 2, current_date, current_date "
                "FROM sansu.classes");
     QElapsedTimer since;
     since.start();

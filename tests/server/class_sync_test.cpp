@@ -6,6 +6,7 @@
 #include "platform/store/recorder.h"
 #include "server/pg_cluster.h"
 #include "server/pupil_program.h"
+#include "windows/windows.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +44,11 @@ protected:
     }
 
     // Today's work for the class, set on the server.
-    void setWork(const std::string& drill, const std::string& level) {
+    void setWork(std::string_view window, const std::string& level) {
         server->sql("INSERT INTO sansu.assignments (class_id, drill, level, times, first_day, "
                     "last_day) SELECT id, '" +
-                    drill + "', '" + level + "', 2, current_date, current_date FROM sansu.classes");
+                    std::string(window) + "', '" + level +
+                    "', 2, current_date, current_date FROM sansu.classes");
     }
     // A pupil's program asking for the class's work every 100 ms (every minute in use).
     std::unique_ptr<servertest::PupilProgram> asking(const std::string& conninfo) {
@@ -323,7 +325,7 @@ TEST_F(ClassSync, ThroughPgBouncerResultsArriveAndTheWorkIsAskedForAndKept) {
     ASSERT_NE(viaPooler.find(" port=" + poolerPort.toStdString() + " "), std::string::npos)
         << viaPooler;
     ASSERT_TRUE(server->pooler(pool));
-    setWork("Form3", "ﾚﾍﾞﾙ１");
+    setWork(windows::TimesTable, "ﾚﾍﾞﾙ１");
 
     auto pupil = asking(viaPooler);
     pupil->add(sheet(90));
@@ -334,7 +336,7 @@ TEST_F(ClassSync, ThroughPgBouncerResultsArriveAndTheWorkIsAskedForAndKept) {
     pupil->add(sheet(60));
     ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
     EXPECT_EQ(count("results") + "|" + count("problems"), "3|11");
-    EXPECT_EQ(kept(*pupil), "Form3 ﾚﾍﾞﾙ１");
+    EXPECT_EQ(kept(*pupil), std::string(windows::TimesTable) + " ﾚﾍﾞﾙ１");
 }
 
 // A server not brought up to versions of the work: the computer gets the whole list each time.
@@ -343,10 +345,10 @@ TEST_F(ClassSync, AServerWithoutVersionsOfTheWorkStillGivesIt) {
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     server->sql(before.readAll().toStdString()); // the work's functions as they were
     server->sql("DROP FUNCTION sansu.my_work(text, bigint)");
-    setWork("Form4", "");
+    setWork(windows::Addition, "");
     auto pupil = asking(pupils);
     ASSERT_TRUE(awaitWork(*pupil, 3)) << pupil->classStatus();
-    EXPECT_EQ(kept(*pupil), "Form4 ");
+    EXPECT_EQ(kept(*pupil), std::string(windows::Addition) + " ");
 }
 
 TEST_F(ClassSync, ATeachersComputerSendsNothingAndSaysItTeaches) {
