@@ -1,5 +1,6 @@
 #include "learning/review.h"
 
+#include "learning/local_time.h"
 #include "learning/problem_key.h"
 
 #include <algorithm>
@@ -77,17 +78,8 @@ std::string rightAnswerOf(const std::string& factKey) {
 }
 
 double dayOf(const std::string& localTime) {
-    int y = 1970, mo = 1, d = 1, h = 0, mi = 0, se = 0;
-    if (std::sscanf(localTime.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &se) < 3)
-        return 0;
-    // Days from 1970-01-01 in the proleptic Gregorian calendar (H. Hinnant's days_from_civil).
-    y -= mo <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const double days = double(era) * 146097 + doe - 719468;
-    return days + (h * 3600 + mi * 60 + se) / 86400.0;
+    const std::optional<LocalTime> t = LocalTime::parse(localTime);
+    return t ? t->days() : 0;
 }
 
 fsrs::Rating rate(Verdict mark, int ms, int fastMs) {

@@ -1,5 +1,6 @@
 // The record and the にがて view on paper: A4 pages of text, lines and shaded boxes, so what a
 // parent or teacher prints is whole and can be searched, however many results there are.
+#include "learning/local_time.h"
 #include "platform/forms/plain_text.h"
 #include "recordview/doc_flow.h"
 #include "recordview/record_text.h"
@@ -43,7 +44,7 @@ Document frmRecord::recordDocument() {
     };
     std::map<std::string, Day, std::greater<>> days;
     for (const learning::Entry& e : store.all(f)) {
-        Day& d = days[e.When.substr(0, 10)];
+        Day& d = days[learning::dayOf(e.When).text()];
         ++d.Sheets;
         d.Percent += e.Of.Score * 100.0 / std::max(1, e.Of.FullScore);
         d.Seconds += e.Of.Seconds;

@@ -29,9 +29,12 @@ std::string writeCsv(learning::Source& source, const learning::Filter& f, const 
     const auto drill = shownDrill;
     CsvRows results;
     for (const learning::Entry& e : source.all(f))
-        results.push_back({e.When, drill(e.Of.Window, e.Of.Title), e.Of.Exercise, e.Of.Level,
-                           std::to_string(e.Of.Score), std::to_string(e.Of.FullScore),
-                           std::to_string(e.Of.Seconds), e.Of.Name});
+        results.push_back(
+            {e.When, drill(e.Of.Window, e.Of.Title),
+             windows::captionOf(e.Of.Window, windows::Choice::Exercise, e.Of.Exercise),
+             windows::captionOf(e.Of.Window, windows::Choice::Level, e.Of.Level),
+             std::to_string(e.Of.Score), std::to_string(e.Of.FullScore),
+             std::to_string(e.Of.Seconds), e.Of.Name});
     CsvRows problems;
     for (const learning::Try& t : source.problems(f)) // numbered from 1 on their sheet
         problems.push_back({t.When, drill(t.Window, {}), t.Name, std::to_string(t.Position + 1),

@@ -35,8 +35,10 @@ ButtonProps button(std::string caption, int left, int width = 1095, bool visible
 std::string ListLine(const learning::Entry& e) {
     const learning::Result& r = e.Of;
     std::string line = shortTime(e.When) + "  " + shownDrill(r.Window, r.Title);
-    if (!r.Exercise.empty()) line += "  " + r.Exercise;
-    if (!r.Level.empty()) line += "  " + r.Level;
+    if (!r.Exercise.empty())
+        line += "  " + windows::captionOf(r.Window, windows::Choice::Exercise, r.Exercise);
+    if (!r.Level.empty())
+        line += "  " + windows::captionOf(r.Window, windows::Choice::Level, r.Level);
     line += "  " + std::to_string(r.Score) + "／" + std::to_string(r.FullScore) + "てん  " +
             std::to_string(r.Seconds) + "びょう  " + shownName(r.Name);
     if (!r.Finished) line += "  （とちゅうまで）";

@@ -1,7 +1,5 @@
 #include "recordview/work_window.h"
 
-#include "drills/common/worksheet.h"
-#include "drills/review/review_window.h"
 #include "platform/forms/application.h"
 #include "platform/forms/plain_text.h"
 #include "recordview/class_window.h"
@@ -179,23 +177,15 @@ void frmWork::drillChosen() {
     exerciseChooser.clear();
     levelChooser.clear();
     timesChooser.clear();
-    if (isReview(window)) {
-        for (const char* set : drills::frmReview::Sets)
-            exerciseChooser.addItem(set);
-        levelChooser.addItem(NoChoice);
-    } else {
-        // The sheet's own option captions, read from its layout.
-        const auto* sheet = dynamic_cast<const drills::Worksheet*>(app().form(window));
-        const std::vector<std::string> exercises =
-            sheet ? sheet->ExerciseCaptions() : std::vector<std::string>{};
-        const std::vector<std::string> levels =
-            sheet ? sheet->LevelCaptions() : std::vector<std::string>{};
-        if (exercises.empty()) exerciseChooser.addItem(NoChoice);
-        for (const std::string& e : exercises)
-            exerciseChooser.addItem(e);
-        if (levels.empty()) levelChooser.addItem(NoChoice);
-        for (const std::string& l : levels)
-            levelChooser.addItem(l);
+    // The drill's own options, by their captions; ふくしゅう by its sets alone.
+    for (const windows::Choice c : {windows::Choice::Exercise, windows::Choice::Level}) {
+        ComboBox& chooser = c == windows::Choice::Exercise ? exerciseChooser : levelChooser;
+        const auto options = windows::optionsOf(window, c);
+        if (options.empty() || (c == windows::Choice::Level && isReview(window)))
+            chooser.addItem(NoChoice);
+        else
+            for (const windows::Option& o : options)
+                chooser.addItem(std::string(o.Caption));
     }
     // Sheets, or minutes for a drill counted so.
     const learning::Assignment a{.Window = window};
@@ -229,12 +219,15 @@ learning::Assignment frmWork::chosen() const {
     const int i = drillChooser.listIndex();
     learning::Assignment a;
     a.Window = i >= 0 && size_t(i) < drills_.size() ? drills_[size_t(i)] : "";
-    const auto text = [](const ComboBox& c) {
-        const std::string t = c.text();
-        return t == NoChoice ? std::string() : t;
+    // What is kept is the chosen option's id; "（なし）" is none.
+    const auto id = [&](const ComboBox& chooser, windows::Choice c) {
+        const auto options = windows::optionsOf(a.Window, c);
+        const int k = chooser.listIndex();
+        return k >= 0 && size_t(k) < options.size() ? std::string(options[size_t(k)].Id)
+                                                    : std::string();
     };
-    a.Exercise = text(exerciseChooser);
-    a.Level = isReview(a.Window) ? std::string() : text(levelChooser);
+    a.Exercise = id(exerciseChooser, windows::Choice::Exercise);
+    a.Level = isReview(a.Window) ? std::string() : id(levelChooser, windows::Choice::Level);
     const int times = std::max(0, timesChooser.listIndex());
     a.Times =
         learning::inMinutes(a) ? Minutes[std::min(times, int(std::size(Minutes)) - 1)] : times + 1;

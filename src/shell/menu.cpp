@@ -19,12 +19,12 @@ using namespace forms;
 namespace {
 
 // One drill entry of the menu: its button Command1(Index) at (120, Y), the window it opens,
-// its title Label2(Index) at (1080, Y) and its description Label4(Index) at (2520, Y).
+// its title Label2(Index) at (1080, Y), the drill's menu title in the catalogue, and its
+// description Label4(Index) at (2520, Y).
 struct MenuEntry {
     int Index;
     int Y;
     std::string_view Opens;
-    std::string_view Title;
     int TitleWidth, TitleHeight;
     std::string_view Description;
     Color DescriptionColor;
@@ -33,34 +33,34 @@ struct MenuEntry {
 
 // clang-format off
 const std::array<MenuEntry, 10> MenuEntries{{
-    {0, 1560, windows::FigureDrill, "ずすう", 1095, 255,
+    {0, 1560, windows::FigureDrill, 1095, 255,
      "色のちがう上下の図のたし算、ひき算、かけ算、わり算をする。      かけ算、わり算 の きほんをしる。",
      0x00FF00FF, 5175},
-    {1, 2040, windows::TimesTable, "九九", 1095, 255,
+    {1, 2040, windows::TimesTable, 1095, 255,
      " きほんの 九九から 、あなあき九九まで  ２年生で 一番たいせつな 九九を くりかえし れんしゅう しましょう。百ます九九も やろう。",
      0x00C00000, 5175},
-    {2, 2520, windows::Addition, "２年の たしざん", 1335, 255,
+    {2, 2520, windows::Addition, 1335, 255,
      "たしざんの ひっ算の れんしゅう。くりあがり の たしざん、 じょじょに レベルを あげてね！  エレベーターたし算、百ますたし算も こうかてきです。",
      0x00000000, 5655},
-    {3, 3000, windows::Subtraction, "２年の ひきざん", 1575, 255,
+    {3, 3000, windows::Subtraction, 1575, 255,
      "ひき算の ひっ算の れんしゅう。くりさがり の ひき算、 じょじょに レベル        を あげてね！  エレベーターひき算、百ますひき算も こうかてきです。",
      0x000000C0, 5895},
-    {4, 3480, windows::Elevator, "エレベーター", 1335, 255,
+    {4, 3480, windows::Elevator, 1335, 255,
      "エレベーター式、 ６だんの たしざん、ひきざん。  レベル１　は   １年生レベルだよ！　　レベル２、３、に　チャレンジ　してね。　",
      0x00C00000, 5895},
-    {5, 3960, windows::HundredCells, "百ますけいさん", 1335, 255,
+    {5, 3960, windows::HundredCells, 1335, 255,
      "百ます たし算、ひき算、計算 のうりょく アップに  さいてき です。     レベルに あわせて くりかえし  チャレンジすると ちからがつくよ！",
      0x00FF00FF, 5895},
-    {6, 4440, windows::HundredTimesTable, "百ます　九九", 1335, 255,
+    {6, 4440, windows::HundredTimesTable, 1335, 255,
      "たし算九九で　九九の　いみを　しる。　九九計算は　レベルに　おうじて　　　　１のだん　から　じゅんに計算、レベルがあがると　じゅんばん　じゃないよ。　",
      SystemWindowText, 5895},
-    {7, 4920, windows::Clock, "時計", 1335, 255,
+    {7, 4920, windows::Clock, 1335, 255,
      "わたしの　1日で　時計を　早回しで　２４時間を　しる。　みじかい針で　時間あてる。　長い針で　何分か　あてよう。",
      SystemWindowText, 5895},
-    {8, 5400, windows::WordProblems, "百ますおうよう", 1335, 255,
+    {8, 5400, windows::WordProblems, 1335, 255,
      "百ますでのおうようもんだい。  文の りかい力、自分で 考える力が つきます。 すきなところを クリックして、 毎日 １こ で いいから といてみよう。",
      SystemWindowText, 5895},
-    {9, 6000, windows::DoublingHalving, "ばいのかず     はんぶんのかず", 1455, 495,
+    {9, 6000, windows::DoublingHalving, 1455, 495,
      "エレベーター式に かずを ばいに していくかず。  ぎゃくに かずを はんぶんに  していくかず を もとめます。",
      0x00C00000, 5895},
 }};
@@ -72,28 +72,6 @@ const std::string_view GuideWindow = windows::Guide;
 } // namespace
 
 } // namespace shell
-
-std::string windows::menuNameOf(std::string_view name) {
-    for (const shell::MenuEntry& e : shell::MenuEntries)
-        if (e.Opens == name) {
-            // The title as one line: its runs of blanks (which wrap it on the menu) one space.
-            std::string title;
-            bool blank = false;
-            for (size_t i = 0; i < e.Title.size();) {
-                const bool ideographic = e.Title.compare(i, 3, "\xE3\x80\x80") == 0;
-                if (e.Title[i] == ' ' || ideographic) {
-                    blank = true;
-                    i += ideographic ? 3 : 1;
-                    continue;
-                }
-                if (blank && !title.empty()) title += ' ';
-                blank = false;
-                title += e.Title[i++];
-            }
-            return title;
-        }
-    return std::string(windows::shortNameOf(name));
-}
 
 namespace shell {
 
@@ -152,7 +130,7 @@ Form1::Form1(Application& app) : Form(app, std::string(windows::Menu)) {
          .Back = BackStyle::Transparent,
          .Breaks = LineBreak::AtBlanks});
     for (const MenuEntry& e : MenuEntries) {
-        Label2.add(e.Index, LabelProps{.Caption = std::string(e.Title),
+        Label2.add(e.Index, LabelProps{.Caption = std::string(windows::find(e.Opens)->MenuTitle),
                                        .At = {1080, e.Y, e.TitleWidth, e.TitleHeight},
                                        .Font = Gothic(9, Bold),
                                        .Back = BackStyle::Transparent,

@@ -1,5 +1,6 @@
-// The program's windows by name, for the application to make on first use, and the start-up
-// check that every window the program names is there.
+// How each window of the catalogue (windows/windows.h) is made, for the application to make it
+// on first use, and the start-up check that the two agree: every window of the catalogue has a
+// factory, and no factory is for a name the catalogue does not know.
 #pragma once
 
 #include <string>
@@ -14,8 +15,8 @@ namespace shell {
 // Registers every window of the workbook: the splash, the menu, the guide and the drills.
 void registerWindows(forms::Application& app);
 
-// The windows the program names (menu entries, Show calls) that are not registered; empty
-// when all is well.
+// The windows of the catalogue the application cannot make, and the factories of names the
+// catalogue does not know; empty when all is well.
 std::vector<std::string> unregisteredWindows(const forms::Application& app);
 
 } // namespace shell

@@ -1,11 +1,18 @@
-// The program's windows by name, and what each one's results hold, for every layer: a Show by
-// name, a menu entry, a window's constructor, the にがて views. The names are written once, here,
-// so a misspelt name does not compile; the registry (shell/window_registry.cpp) gives each its
-// factory, what its results hold and a drill's short name, and the start-up check
-// (shell::unregisteredWindows) finds a named window nobody registered.
+// The catalogue of the program's windows: every window's name, what its results hold, a
+// drill's short and menu names, how かだい counts it, and the stable id of each of its exercise
+// and level options. Plain C++, no Qt: every layer reads it (a Show by name, the menu's table,
+// a window's constructor, the にがて views, the record, the class server's reads), and it
+// links alone.
+//
+// What is stored is an option's id ("level-2"), never its caption ("ﾚﾍﾞﾙ２"): a caption is a
+// label a person may reword; results, assignments and a re-selection keep the id.
+//
+// Not its job: making windows (the shell's registry holds their factories and checks at
+// start-up that every window here has one), or laying out the options (each sheet's layout
+// table does; a test holds its captions to these).
 #pragma once
 
-#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +39,6 @@ inline constexpr std::string_view Review =
 inline constexpr std::string_view TodayWork = "frmToday"; // きょうの かだい: a pupil's set work
 inline constexpr std::string_view Work = "frmWork"; // かだい: the teacher sets the class's work
 
-// Every name, in the registry's order (the menu's order of the drills).
-extern const std::array<std::string_view, 18> All;
-
 // What the problems of a window's results are, as facts a child learns.
 enum class Facts {
     None,       // no result, or no arithmetic fact (a clock reading, a word-problem cell):
@@ -49,22 +53,66 @@ enum class Facts {
 // settings).
 enum class Counted { Sheets, Minutes };
 
-// What a window's results hold, as registered; None for a name not registered.
+// One option of a drill: its stable id (what is stored) and its caption (what a child sees).
+struct Option {
+    std::string_view Id;
+    std::string_view Caption;
+};
+
+// Which of a drill's two frames an option is in: the exercise ("えらんでね") or the level.
+enum class Choice { Exercise, Level };
+
+// One window of the catalogue.
+struct Window {
+    std::string_view Name;
+    Facts Holds = Facts::None;
+    // A drill's short name, as a grown-up's table heads its column ("九九"); empty for a
+    // window that is no drill.
+    std::string_view Short = {};
+    // Its title on the menu's button, blanks and all ("ばいのかず     はんぶんのかず"); empty
+    // for a drill the menu does not list.
+    std::string_view MenuTitle = {};
+    Counted Work = Counted::Sheets;
+    std::span<const Option> Exercises = {}; // in the frame's order (Option1, Option2 …)
+    std::span<const Option> Levels = {};    // in the frame's order (Option5, Option6 …)
+};
+
+// Every window, in the menu's order of the drills.
+std::span<const Window> catalogue();
+// Every name, in the same order.
+extern const std::span<const std::string_view> All;
+// A window by name; nullptr for a name not in the catalogue.
+const Window* find(std::string_view name);
+
+// What a window's results hold; None for a name not in the catalogue.
 Facts factsOf(std::string_view name);
 // The windows whose results hold these facts (TimesTable), or any facts (Arithmetic), in the
-// registry's order.
+// catalogue's order.
 std::vector<std::string> holding(Facts atLeast);
-// A drill's short name, as a grown-up's table heads its column ("九九", "たしざん"); empty for
-// a window that is no drill or a name not registered.
+// A drill's short name ("九九", "たしざん"); empty for a window that is no drill or a name not
+// in the catalogue.
 std::string_view shortNameOf(std::string_view name);
-// A drill as the menu names it to a child ("２年の たしざん", "ふくしゅう"); its short name
-// for a drill the menu does not list, empty for a window that is no drill.
+// A drill as the menu names it to a child, on one line ("２年の たしざん", "ばいのかず
+// はんぶんのかず"); its short name for a drill the menu does not list, empty for a window that
+// is no drill.
 std::string menuNameOf(std::string_view name);
-// How かだい counts the drill's results, as registered.
+// How かだい counts the drill's results.
 Counted countedAs(std::string_view name);
-// The drills whose かだい count minutes, in the registry's order.
+// The drills whose かだい count minutes, in the catalogue's order.
 std::vector<std::string> countedInMinutes();
-// A window's place in the registry, or All.size() for a name not in it.
+// A window's place in the catalogue, or All.size() for a name not in it.
 size_t placeOf(std::string_view name);
+
+// A drill's options in one of its frames (none for a drill without that frame).
+std::span<const Option> optionsOf(std::string_view name, Choice c);
+// The stored form of what a drill's frame chose: its option's id. A set of options (the
+// figure drill's set of ten asked several operations) is their ids joined by "+", in the
+// order given. A text that already is an id, or a set of ids, comes back as it is; a
+// caption of an earlier version ("ﾚﾍﾞﾙ２", "たし算・ひき算") becomes its id; any other text (a
+// drill without options, ふくしゅう's settings) comes back as it is.
+std::string idOf(std::string_view name, Choice c, std::string_view text);
+// What a child or a grown-up reads for a stored choice: the option's caption, a set's
+// captions joined by "・"; a text that is no id of the drill comes back as it is.
+std::string captionOf(std::string_view name, Choice c, std::string_view id);
 
 } // namespace windows

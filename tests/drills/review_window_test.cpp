@@ -103,7 +103,7 @@ TEST_F(ReviewWindow, ASessionTimesEachAnswerAndNoKeyLosesIt) {
     const std::vector<learning::Entry> kept = store().all({.Window = std::string(windows::Review)});
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_FALSE(kept[0].Of.Finished);
-    EXPECT_EQ(kept[0].Of.Exercise, "九九");
+    EXPECT_EQ(kept[0].Of.Exercise, "times");
     EXPECT_EQ(kept[0].Of.Score, 2);
     EXPECT_EQ(kept[0].Of.FullScore, 4);
     std::vector<std::pair<int, Verdict>> rows;

@@ -30,9 +30,9 @@ protected:
         recorder.open(folder.path().toStdString());
         today = forms::localNow("yyyy-MM-dd");
         // The file is open and up to date once a result is stored.
-        recorder.add({.Window = "Form3", .Exercise = "九九", .Level = "ﾚﾍﾞﾙ１", .Score = 80});
+        recorder.add({.Window = "Form3", .Exercise = "table", .Level = "level-1", .Score = 80});
         recorder.add({.Window = "frmReview",
-                      .Exercise = "九九",
+                      .Exercise = "times",
                       .Level = "20もん・3びょう",
                       .Seconds = 660});
         ASSERT_TRUE(recorder.flush(Settle));
@@ -40,20 +40,20 @@ protected:
         ASSERT_TRUE(
             recorder.store()->keepAssignments({{.Id = 1,
                                                 .Window = "Form3",
-                                                .Exercise = "九九",
-                                                .Level = "ﾚﾍﾞﾙ１",
+                                                .Exercise = "table",
+                                                .Level = "level-1",
                                                 .Times = 2,
                                                 .FirstDay = today,
                                                 .LastDay = learning::dayAfter(today, 2)},
                                                {.Id = 2,
                                                 .Window = "frmReview",
-                                                .Exercise = "九九",
+                                                .Exercise = "times",
                                                 .Times = 10,
                                                 .FirstDay = learning::dayAfter(today, -1),
                                                 .LastDay = today},
                                                {.Id = 3,
                                                 .Window = "Form4",
-                                                .Level = "ﾚﾍﾞﾙ１",
+                                                .Level = "level-1",
                                                 .Times = 1,
                                                 .FirstDay = learning::dayAfter(today, -5),
                                                 .LastDay = learning::dayAfter(today, -1)}}));

@@ -185,7 +185,7 @@ TEST_F(RecordWindow, SavesTheShownResultsAsCsvInTheDocumentsFolder) {
 TEST_F(RecordWindow, SaysInOneLineWhatIsWrongWithTheRecord) {
     {
         RawFile raw(file());
-        ASSERT_TRUE(raw.exec("PRAGMA user_version = 9"));
+        ASSERT_TRUE(raw.exec("PRAGMA user_version = 10"));
     }
     openRecord();
     auto& add = open<drills::Form4>("Form4");

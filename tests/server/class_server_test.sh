@@ -98,6 +98,18 @@ check "a result sent again is stored once" \
     as "$pupils_a" "$(result "$id_a" 00000000-0000-0000-0000-000000000001) ON CONFLICT DO NOTHING"
 check "... and only once" \
     test "$(as "$owner" "SELECT count(*) FROM sansu.results")" = 1
+check "options sent by their captions, as an earlier version sent them, are kept by their ids" \
+    test "$(as "$pupils_a" "$(result "$id_a" 00000000-0000-0000-0000-0000000000f2 "drill='Form2'" \
+        "exercise='ひき算・かけ算'" "level=''")")$(as "$owner" "SELECT string_agg(exercise || '/' ||
+        level, ' ' ORDER BY drill) FROM sansu.results")" = "sub+mul/ /level-1"
+check "... while ids, settings and texts of no option stay as they are" \
+    test "$(as "$owner" "SELECT sansu.option_id('Form3', 'level', 'level-2') || ' ' ||
+        sansu.option_id('frmReview', 'level', '20もん・3びょう') || ' ' ||
+        sansu.option_id('Form2', 'exercise', 'たし算・なにか')")" = "level-2 20もん・3びょう たし算・なにか"
+as "$owner" "DELETE FROM sansu.results WHERE drill = 'Form2'" >/dev/null
+check "the pupils cannot give themselves or others rights through the grant functions" \
+    fails_with "permission denied" as "$pupils_a" "SELECT sansu.grant_teacher('$(as "$owner" \
+        "SELECT pupils_role FROM sansu.classes WHERE id = $id_a")', $id_b)"
 check "the pupils add the result's problems" \
     as "$pupils_a" "INSERT INTO sansu.problems VALUES ('00000000-0000-0000-0000-000000000001',
         0, $id_a, '7×8', '54', '56', 1)"
@@ -138,6 +150,8 @@ assignment() { # class id, then SQL for accounts
           accounts) VALUES ($1, 'Form3', 'ﾚﾍﾞﾙ１', 2, current_date, current_date, $2) RETURNING id"
 }
 check "the teacher sets work for the class" as "$teacher_a" "$(assignment "$id_a" "'{}'")"
+check "... kept by the level's id, though set by its caption" \
+    test "$(as "$teacher_a" "SELECT DISTINCT level FROM sansu.assignments")" = "level-1"
 check "... and for one pupil" as "$teacher_a" "$(assignment "$id_a" "'{pupil02}'")"
 check "... and none for another class"     fails_with "row-level security" as "$teacher_a" "$(assignment "$id_b" "'{}'")"
 as "$owner" "$(assignment "$id_b" "'{}'")" >/dev/null

@@ -325,6 +325,7 @@ TEST_F(ClassSync, ThroughPgBouncerResultsArriveAndTheWorkIsAskedForAndKept) {
     ASSERT_NE(viaPooler.find(" port=" + poolerPort.toStdString() + " "), std::string::npos)
         << viaPooler;
     ASSERT_TRUE(server->pooler(pool));
+    // Set as a teacher's program of an earlier version did, by the option's caption.
     setWork(windows::TimesTable, "ﾚﾍﾞﾙ１");
 
     auto pupil = asking(viaPooler);
@@ -336,7 +337,7 @@ TEST_F(ClassSync, ThroughPgBouncerResultsArriveAndTheWorkIsAskedForAndKept) {
     pupil->add(sheet(60));
     ASSERT_TRUE(pupil->syncFlush(Settle)) << pupil->classStatus();
     EXPECT_EQ(count("results") + "|" + count("problems"), "3|11");
-    EXPECT_EQ(kept(*pupil), std::string(windows::TimesTable) + " ﾚﾍﾞﾙ１");
+    EXPECT_EQ(kept(*pupil), std::string(windows::TimesTable) + " level-1"); // kept by its id
 }
 
 // A server not brought up to versions of the work: the computer gets the whole list each time.

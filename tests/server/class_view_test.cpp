@@ -838,10 +838,10 @@ TEST_F(ClassView, ATeachersWorkReachesAPupilsMenuIsCountedAndGoesWhenTakenBack) 
     EXPECT_TRUE(sheet.Option5.value());
 
     // Two sheets of it and one of another level: done, on the menu and for the teacher.
-    for (const char* level : {"ﾚﾍﾞﾙ１", "ﾚﾍﾞﾙ２", "ﾚﾍﾞﾙ１"})
+    for (const char* level : {"level-1", "level-2", "level-1"})
         recorder.add({.Window = "Form3",
                       .Title = "九九",
-                      .Exercise = "九九",
+                      .Exercise = "table",
                       .Level = level,
                       .Score = 90,
                       .Name = "かだいの子"});

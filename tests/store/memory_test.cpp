@@ -116,7 +116,7 @@ TEST_F(RecordMemory, AnOlderFileGetsTheMemoriesOfTheAnswersItHolds) {
     later.add({.Window = "Form4", .Name = "じろう"});
     ASSERT_TRUE(later.flush(Settle));
     RawFile raw(file());
-    EXPECT_EQ(raw.one("PRAGMA user_version"), "9");
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "10");
     std::map<std::string, FactMemory> taro = byKey(later.memories("たろう"));
     ASSERT_EQ(taro.size(), 2u);
     // The session's answer lost its time with the column: right, but not known how fast.

@@ -75,9 +75,9 @@ TEST_F(Recording, GradedSheetsBecomeRowsWithEveryField) {
         const char* Name;
     };
     const Expected expected[] = {
-        {"Form4", add.props().Caption, "", "ﾚﾍﾞﾙ２", 90, 90, 12, "たろう"},
-        {"Form4", add.props().Caption, "", "ﾚﾍﾞﾙ２", 0, 90, 0, ""},
-        {"Form2", fig.props().Caption, "ひき算", "", 90, 100, 30, "はなこ"},
+        {"Form4", add.props().Caption, "", "level-2", 90, 90, 12, "たろう"},
+        {"Form4", add.props().Caption, "", "level-2", 0, 90, 0, ""},
+        {"Form2", fig.props().Caption, "sub", "", 90, 100, 30, "はなこ"},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
@@ -101,7 +101,7 @@ TEST_F(Recording, GradedSheetsBecomeRowsWithEveryField) {
     // On disk: write-ahead logging and the newest schema.
     RawFile raw(file());
     EXPECT_EQ(raw.one("PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(raw.one("PRAGMA user_version"), "9");
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "10");
     EXPECT_EQ(raw.one("SELECT count(*) FROM results"), "3");
 }
 
@@ -133,10 +133,10 @@ TEST_F(Recording, TheSheetOnTheScreenIsRecordedAndAClockSeriesWhenItReachesFullM
     ASSERT_TRUE(store().flush(Settle));
     const std::vector<learning::Entry> rows = store().all({});
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].Of.Exercise, "ひき算");
+    EXPECT_EQ(rows[0].Of.Exercise, "sub"); // kept by the option's id, not its caption
     EXPECT_EQ(rows[1].Of.FullScore, 81);
     EXPECT_EQ(rows[2].Of.Window, "Form9");
-    EXPECT_EQ(rows[2].Of.Level, "短い針");
+    EXPECT_EQ(rows[2].Of.Level, "hour-hand");
     EXPECT_EQ(rows[2].Of.Score, 100);
     EXPECT_EQ(rows[2].Of.Seconds, 44); // eleven answers
 }
@@ -158,7 +158,7 @@ TEST_F(Recording, AnOlderFileIsBroughtUpToDateKeepingItsRows) {
     EXPECT_EQ(store().count({}), 2);
     EXPECT_EQ(store().names(), (std::vector<std::string>{"", "じろう"}));
     RawFile raw(file());
-    EXPECT_EQ(raw.one("PRAGMA user_version"), "9");
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "10");
     EXPECT_EQ(raw.one("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE "
                       "'results_by_%'"),
               "4");
@@ -166,6 +166,8 @@ TEST_F(Recording, AnOlderFileIsBroughtUpToDateKeepingItsRows) {
     EXPECT_EQ(raw.one("SELECT count(DISTINCT uid) || ' ' || sum(sent) || ' ' || min(length(uid)) "
                       "FROM results"),
               "2 0 36");
+    // Its level, kept by its caption then, is kept by its id now.
+    EXPECT_EQ(raw.one("SELECT level FROM results WHERE name = 'じろう'"), "level-1");
     // The old result has no problems; new ones keep theirs.
     EXPECT_EQ(raw.one("SELECT count(*) FROM problems"), "0");
     store().add({.Window = "Form4", .Problems = {{"11+1", "12", "12", learning::Verdict::Right}}});
@@ -177,14 +179,14 @@ TEST_F(Recording, AFileFromANewerProgramIsLeftAloneAndSaidSo) {
     {
         RawFile raw(file());
         ASSERT_TRUE(raw.exec("CREATE TABLE later (x)"));
-        ASSERT_TRUE(raw.exec("PRAGMA user_version = 9"));
+        ASSERT_TRUE(raw.exec("PRAGMA user_version = 11"));
     }
     openRecord();
     store().add({.Window = "Form4"});
     EXPECT_FALSE(store().flush(Settle));
     EXPECT_NE(store().status(), "");
     RawFile raw(file());
-    EXPECT_EQ(raw.one("PRAGMA user_version"), "9");
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "11");
 }
 
 TEST_F(Recording, WithoutRecordingNothingIsWrittenAndTheSheetsGrade) {
@@ -434,9 +436,9 @@ TEST_F(Recording, FactsSumEachProblemOverAPeriodAndTriesListTheNewest) {
 TEST_F(Recording, TheCsvReadsBackAsStored) {
     openRecord();
     const learning::Result results[] = {
-        {"Form4", "Hokta  ２年生 の たし算", "", "ﾚﾍﾞﾙ１", 84, 90, 131, "たろう"},
-        {"Form2", "ずすう, \"しき\"", "わり算", "", 100, 100, 47, "は な\nこ"},
-        {"Form6", "エレベーター", "ひき算", "ﾚﾍﾞﾙ３", 0, 100, 32767, ""},
+        {"Form4", "Hokta  ２年生 の たし算", "", "level-1", 84, 90, 131, "たろう"},
+        {"Form2", "ずすう, \"しき\"", "div+add", "", 100, 100, 47, "は な\nこ"},
+        {"Form6", "エレベーター", "sub", "level-3", 0, 100, 32767, ""},
     };
     const char* times[] = {"2026-11-30 16:02:11", "2026-12-01 08:00:00", "2026-12-02 19:45:59"};
     learning::Result withProblems = results[1];
@@ -465,8 +467,11 @@ TEST_F(Recording, TheCsvReadsBackAsStored) {
         const learning::Result& r = stored[i].Of;
         EXPECT_EQ(rows[i + 1],
                   (std::vector<std::string>{
-                      stored[i].When, std::string(windows::shortNameOf(r.Window)), r.Exercise,
-                      r.Level, std::to_string(r.Score), std::to_string(r.FullScore),
+                      stored[i].When, std::string(windows::shortNameOf(r.Window)),
+                      // A person reads the options' captions.
+                      windows::captionOf(r.Window, windows::Choice::Exercise, r.Exercise),
+                      windows::captionOf(r.Window, windows::Choice::Level, r.Level),
+                      std::to_string(r.Score), std::to_string(r.FullScore),
                       std::to_string(r.Seconds), r.Name}));
         EXPECT_EQ(stored[i].When, times[i]);
     }

@@ -140,7 +140,7 @@ TEST_F(WhatTheChildDid, ASetLeftAfterThreeAnswersIsKeptAndTheNextStartsClean) {
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_FALSE(kept[0].Of.Finished);
     EXPECT_EQ(kept[0].Of.Score, 10);
-    EXPECT_EQ(kept[0].Of.Exercise, "たし算");
+    EXPECT_EQ(kept[0].Of.Exercise, "add");
     EXPECT_EQ(store().problems({.Window = "Form2"}).size(), 3u);
 
     // Opened again: the next ten answers are a set of their own.

@@ -28,8 +28,8 @@ void DrillWindow::Form_Load() {
 void DrillWindow::Command1_Click() {
     SheetDrawn();
     StartSheet();
-    SheetExerciseCaption = ExerciseCaption();
-    SheetLevelCaption = LevelCaption();
+    SheetExercise = ExerciseId();
+    SheetLevel = LevelId();
     // The child starts typing at once, in the new sheet's first box.
     FocusFirstAnswer();
     StartClock();
@@ -62,10 +62,10 @@ void DrillWindow::Command3_Click() {
 }
 
 Worksheet::Graded DrillWindow::Grading(int seconds) const {
-    const bool drawn = !SheetExerciseCaption.empty() || !SheetLevelCaption.empty();
+    const bool drawn = !SheetExercise.empty() || !SheetLevel.empty();
     return {.Title = DrillTitle(),
-            .Exercise = drawn ? SheetExerciseCaption : ExerciseCaption(),
-            .Level = drawn ? SheetLevelCaption : LevelCaption(),
+            .Exercise = drawn ? SheetExercise : ExerciseId(),
+            .Level = drawn ? SheetLevel : LevelId(),
             .Score = Score,
             .FullScore = FullScore(),
             .Seconds = seconds};
@@ -75,20 +75,12 @@ std::string DrillWindow::DrillTitle() const {
     return props().Caption;
 }
 
-namespace {
-std::string selectedCaption(std::initializer_list<const OptionButton*> options) {
-    for (const OptionButton* o : options)
-        if (o->loaded() && o->value()) return o->caption();
-    return {};
-}
-} // namespace
-
-std::string DrillWindow::ExerciseCaption() const {
-    return selectedCaption({&Option1, &Option2, &Option3, &Option4});
+std::string DrillWindow::ExerciseId() const {
+    return SelectedOptionId(windows::Choice::Exercise);
 }
 
-std::string DrillWindow::LevelCaption() const {
-    return selectedCaption({&Option5, &Option6, &Option7});
+std::string DrillWindow::LevelId() const {
+    return SelectedOptionId(windows::Choice::Level);
 }
 
 std::string DrillWindow::ScoreText() const {

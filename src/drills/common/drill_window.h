@@ -27,7 +27,7 @@ public:
     value::Integer Score = 0;            // points of the last grading
     // The choices the sheet on the screen was drawn with, for the learning record; empty
     // before the first start.
-    std::string SheetExerciseCaption, SheetLevelCaption;
+    std::string SheetExercise, SheetLevel; // the options' ids as the sheet was drawn
 
     forms::Timer Timer1{this};
     forms::Label Label3{this};           // the instruction
@@ -65,9 +65,11 @@ protected:
     // What the learning record keeps of each grading; a sheet overrides what differs. The
     // exercise and level are those of the sheet on the screen: the options selected when it
     // was drawn, not ones changed since.
-    virtual std::string DrillTitle() const;      // the window's caption
-    virtual std::string ExerciseCaption() const; // the selected option of Frame1, if any
-    virtual std::string LevelCaption() const;    // the selected option of Frame2, if any
+    virtual std::string DrillTitle() const; // the window's caption
+    // The id (windows/windows.h) of the selected option of Frame1, and of Frame2; empty where
+    // the sheet has none.
+    std::string ExerciseId() const;
+    std::string LevelId() const;
     virtual int FullScore() const { return 100; }
     // The learning record's view of the sheet as graded now, taking the given seconds.
     Graded Grading(int seconds) const;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace drills {
@@ -202,17 +203,38 @@ void Worksheet::HandInResult(Graded g) {
                          .Finished = g.Finished});
 }
 
+namespace {
+// A frame's option buttons, in the catalogue's order of its options.
+template <class Sheet> auto frameOptions(Sheet& w, windows::Choice c) {
+    using Button = std::conditional_t<std::is_const_v<Sheet>, const OptionButton*, OptionButton*>;
+    if (c == windows::Choice::Exercise)
+        return std::vector<Button>{&w.Option1, &w.Option2, &w.Option3, &w.Option4};
+    return std::vector<Button>{&w.Option5, &w.Option6, &w.Option7};
+}
+} // namespace
+
 void Worksheet::ChooseOptions(const std::string& exercise, const std::string& level) {
-    const auto choose = [](std::initializer_list<OptionButton*> options, const std::string& c) {
-        if (c.empty()) return;
-        for (OptionButton* o : options)
-            if (o->loaded() && o->caption() == c) {
-                o->click();
-                return;
+    for (const auto& [c, id] : {std::pair{windows::Choice::Exercise, &exercise},
+                                std::pair{windows::Choice::Level, &level}}) {
+        if (id->empty()) continue;
+        const std::span<const windows::Option> options = windows::optionsOf(name(), c);
+        const auto buttons = frameOptions(*this, c);
+        // An assignment kept by an earlier version may name the option by its caption.
+        const std::string wanted = windows::idOf(name(), c, *id);
+        for (size_t k = 0; k < options.size() && k < buttons.size(); ++k)
+            if (options[k].Id == wanted && buttons[k]->loaded()) {
+                buttons[k]->click();
+                break;
             }
-    };
-    choose({&Option1, &Option2, &Option3, &Option4}, exercise);
-    choose({&Option5, &Option6, &Option7}, level);
+    }
+}
+
+std::string Worksheet::SelectedOptionId(windows::Choice c) const {
+    const std::span<const windows::Option> options = windows::optionsOf(name(), c);
+    const auto buttons = frameOptions(*this, c);
+    for (size_t k = 0; k < options.size() && k < buttons.size(); ++k)
+        if (buttons[k]->loaded() && buttons[k]->value()) return std::string(options[k].Id);
+    return {};
 }
 
 std::vector<std::string> Worksheet::ExerciseCaptions() const {

@@ -12,6 +12,7 @@
 #include "learning/results.h"
 #include "platform/forms/form.h"
 #include "platform/value/value.h"
+#include "windows/windows.h"
 
 #include <initializer_list>
 #include <string>
@@ -39,13 +40,16 @@ public:
     forms::OptionButton Option6{this};
     forms::OptionButton Option7{this};
 
-    // The exercise and level options whose captions these are (Option1..Option4 and
-    // Option5..Option7), selected as a child would click them; an empty caption chooses nothing.
-    // The sheet must be loaded. A caption it has none of is left as it is.
+    // The exercise and level options with these ids (windows/windows.h; Option1..Option4 and
+    // Option5..Option7 in the catalogue's order), selected as a child would click them; an
+    // empty id chooses nothing. The sheet must be loaded. An id it has none of is left as it is.
     void ChooseOptions(const std::string& exercise, const std::string& level);
     // The captions of its exercise and its level options, as the layout gives them.
     std::vector<std::string> ExerciseCaptions() const;
     std::vector<std::string> LevelCaptions() const;
+    // The id of the option selected in a frame (by its place in the frame); empty when the
+    // frame has none selected or the drill no options there.
+    std::string SelectedOptionId(windows::Choice c) const;
 
     // The colours the worksheets share.
     static constexpr forms::Color SheetGreen = 0x00C0FFC0;

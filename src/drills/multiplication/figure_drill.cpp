@@ -237,9 +237,8 @@ void Form2::Closing() {
     HandInSet(SetEnd::Unfinished);
 }
 
-std::string Form2::CaptionOf(Operation op) const {
-    const OptionButton* chosen[] = {&Option1, &Option2, &Option3, &Option4};
-    return chosen[int(op)]->caption();
+std::string Form2::IdOf(Operation op) const {
+    return std::string(windows::optionsOf(name(), windows::Choice::Exercise)[size_t(op)].Id);
 }
 
 void Form2::HandInSet(SetEnd end) {
@@ -349,7 +348,7 @@ void Form2::MakeQuestion() {
         break;
     }
     AskedKey = KeyOf(op);
-    AskedExercise = CaptionOf(op);
+    AskedExercise = IdOf(op);
 
     // The question's circles: red and green, or in division brown over green.
     if (op == Operation::Division)
@@ -379,10 +378,9 @@ void Form2::Command2_Click(int Index) {
     // operation is chosen now.
     NoteProblem(AskedKey.empty() ? KeyOf(SelectedOperation()) : AskedKey, std::to_string(n),
                 ResultNumber, ResultNumber == value::Single(n));
-    const std::string asked =
-        AskedExercise.empty() ? CaptionOf(SelectedOperation()) : AskedExercise;
-    if (SetExercises.find(asked) == std::string::npos)
-        SetExercises += (SetExercises.empty() ? "" : "・") + asked;
+    const std::string asked = AskedExercise.empty() ? IdOf(SelectedOperation()) : AskedExercise;
+    if (("+" + SetExercises + "+").find("+" + asked + "+") == std::string::npos)
+        SetExercises += (SetExercises.empty() ? "" : "+") + asked;
     if (ResultNumber == value::Single(n)) {
         AdvanceRewardPicture();
         Label4.setCaption("あたり");

@@ -31,14 +31,14 @@ public:
     // The question's key for the learning record, made when it was asked (under the operation
     // chosen then); empty before the first question.
     std::string AskedKey;
-    std::string AskedExercise;      // the caption of the operation it was asked under
+    std::string AskedExercise;      // the id of the operation it was asked under
     value::Integer Score = 0;       // points of the current set
     value::Integer AnswerCount = 0; // answers given in the current set
     // When the current set began, for the learning record: its "かいし" in this opening, else
     // its first answer; none between sets.
     std::optional<long long> SetStartedAt;
     // The operations the current set's answers were asked under, for the learning record
-    // ("たし算", or "たし算・かけ算" when the choice changed within the set).
+    // as option ids ("add", or "add+mul" when the choice changed within the set).
     std::string SetExercises;
 
     // The circle rows; index 0 is the rightmost circle of a row.
@@ -93,7 +93,7 @@ private:
     void MakeQuestion();
     // The key of the question on the sheet under an operation.
     std::string KeyOf(Operation op) const;
-    std::string CaptionOf(Operation op) const;
+    std::string IdOf(Operation op) const; // the operation's option id (windows/windows.h)
     // Hands the current set's answers to the learning record, finished or not; nothing when
     // it has none. Its score counts its own right answers only.
     void HandInSet(SetEnd end);

@@ -47,6 +47,11 @@ std::string levelOf(const review::Settings& s) {
     return std::to_string(s.Problems) + "もん・" + std::to_string(s.FastMs / 1000) + "びょう";
 }
 
+// The sets as the catalogue keeps them, in the order of review::Set.
+std::span<const windows::Option> SetOptions() {
+    return windows::optionsOf(windows::Review, windows::Choice::Exercise);
+}
+
 } // namespace
 
 frmReview::frmReview(Application& app) : Form(app, std::string(windows::Review)) {
@@ -61,16 +66,16 @@ frmReview::frmReview(Application& app) : Form(app, std::string(windows::Review))
         nameButtons.add(
             i, button("", {1200 + (i % 4) * 1560, 1440 + (i / 4) * 480, 1440, 375}, false));
     setCaption.layout(text("れんしゅう", {240, 2580, 1500, 375}, Mincho(12, Bold)));
-    timesOption.layout({.Caption = Sets[0],
+    timesOption.layout({.Caption = std::string(SetOptions()[0].Caption),
                         .At = {1800, 2520, 1200, 450},
                         .Font = Mincho(14, Bold),
                         .BackColor = White,
                         .Value = true});
-    sumsOption.layout({.Caption = Sets[1],
+    sumsOption.layout({.Caption = std::string(SetOptions()[1].Caption),
                        .At = {3120, 2520, 1800, 450},
                        .Font = Mincho(14, Bold),
                        .BackColor = White});
-    differencesOption.layout({.Caption = Sets[2],
+    differencesOption.layout({.Caption = std::string(SetOptions()[2].Caption),
                               .At = {5040, 2520, 1800, 450},
                               .Font = Mincho(14, Bold),
                               .BackColor = White});
@@ -150,9 +155,7 @@ void frmReview::Form_Load() {
         if (!latest.empty()) {
             const learning::Result& r = latest.front().Of;
             nameBox.setText(r.Name);
-            timesOption.setValue(r.Exercise == Sets[0]);
-            sumsOption.setValue(r.Exercise == Sets[1]);
-            differencesOption.setValue(r.Exercise == Sets[2]);
+            ChooseSet(r.Exercise);
             for (size_t i = 0; i < std::size(Counts); ++i)
                 if (r.Level.rfind(std::to_string(Counts[i]) + "もん", 0) == 0)
                     countChooser.setListIndex(int(i));
@@ -169,9 +172,11 @@ void frmReview::Form_Load() {
 
 void frmReview::ChooseSet(const std::string& set) {
     if (session_) return;
-    if (set == Sets[0]) timesOption.setValue(true);
-    if (set == Sets[1]) sumsOption.setValue(true);
-    if (set == Sets[2]) differencesOption.setValue(true);
+    // An assignment kept by an earlier version may name the set by its caption.
+    const std::string id = windows::idOf(windows::Review, windows::Choice::Exercise, set);
+    OptionButton* options[] = {&timesOption, &sumsOption, &differencesOption};
+    for (size_t k = 0; k < std::size(options); ++k)
+        if (SetOptions()[k].Id == id) options[k]->setValue(true);
 }
 
 review::Set frmReview::chosenSet() const {
@@ -324,7 +329,7 @@ void frmReview::HandIn(bool finished) {
     const review::Settings settings = chosenSettings();
     app().results().add({.Window = std::string(windows::Review),
                          .Title = Title,
-                         .Exercise = Sets[int(chosenSet())],
+                         .Exercise = std::string(SetOptions()[size_t(chosenSet())].Id),
                          .Level = levelOf(settings),
                          .Score = s.right(),
                          .FullScore = s.done(),

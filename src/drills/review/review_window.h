@@ -31,9 +31,6 @@ public:
     static constexpr int NamesShown = 8;     // name buttons at most
     static constexpr int RightShownMs = 600; // how long "○" stays
     static constexpr const char* Title = "ふくしゅう";
-    // The sets, as the options, the results' exercise and a teacher's かだい name them, in the
-    // order of learning::review::Set.
-    static constexpr const char* Sets[] = {"九九", "たしざん", "ひきざん"};
 
     forms::Label titleLabel{this};
     // Before a session.
@@ -77,8 +74,8 @@ public:
     void answerTimedOut();
     void rightShown();
 
-    // The set as a teacher's かだい names it ("九九", "たしざん", "ひきざん"), chosen before a
-    // session.
+    // The set by its id as a teacher's かだい keeps it ("times", "sums", "differences"; see
+    // windows/windows.h), chosen before a session.
     void ChooseSet(const std::string& set);
 
     bool inSession() const { return session_.has_value(); }

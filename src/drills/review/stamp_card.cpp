@@ -1,5 +1,6 @@
 #include "drills/review/stamp_card.h"
 
+#include "learning/local_time.h"
 #include "learning/problem_key.h"
 #include "learning/review.h"
 #include "windows/windows.h"
@@ -27,7 +28,7 @@ StampCard stampCardOf(learning::Source& record, const learning::Filter& child,
     sessions.Window = std::string(windows::Review);
     sessions.Within = learning::Period::ThisMonth;
     for (const learning::Entry& e : record.all(sessions))
-        if (e.Of.Finished) card.Stamped.push_back(e.When.substr(0, 10));
+        if (e.Of.Finished) card.Stamped.push_back(learning::dayOf(e.When).text());
     card.Memories = record.memories(child.Name);
     return card;
 }
@@ -48,23 +49,16 @@ std::array<bool, 9> fastDan(const std::vector<learning::FactMemory>& memories) {
 }
 
 Document stampCardDocument(const StampCard& card) {
-    int year = 1970, month = 1, today = 1;
-    std::sscanf(card.Today.c_str(), "%d-%d-%d", &year, &month, &today);
+    const learning::Day shown = learning::dayOf(card.Today);
+    const int today = shown.day();
     std::set<int> stamped;
-    for (const std::string& day : card.Stamped) {
-        int y = 0, m = 0, d = 0;
-        if (std::sscanf(day.c_str(), "%d-%d-%d", &y, &m, &d) == 3 && y == year && m == month)
-            stamped.insert(d);
-    }
-    // The weekday of the 1st (0 Sunday) and the month's length, from the calendar itself.
-    char first[32];
-    std::snprintf(first, sizeof first, "%04d-%02d-01", year, month);
-    const long long day1 = (long long)learning::review::dayOf(first);
-    const int weekday = int(((day1 + 4) % 7 + 7) % 7); // 1970-01-01 was a Thursday
-    char next[32];
-    std::snprintf(next, sizeof next, "%04d-%02d-01", month == 12 ? year + 1 : year,
-                  month == 12 ? 1 : month + 1);
-    const int days = int((long long)learning::review::dayOf(next) - day1);
+    for (const std::string& day : card.Stamped)
+        if (const std::optional<learning::Day> d = learning::Day::parse(day);
+            d && d->firstOfMonth() == shown.firstOfMonth())
+            stamped.insert(d->day());
+    // The weekday of the 1st (0 Sunday, as the card's first column) and the month's length.
+    const int weekday = (shown.firstOfMonth().weekday() + 1) % 7;
+    const int days = shown.daysInMonth();
 
     Document doc;
     doc.Title = "がんばりカード_" + card.Name;
@@ -81,7 +75,8 @@ Document stampCardDocument(const StampCard& card) {
                        .Width = wide,
                        .Height = 13,
                        .Text = (card.Name.empty() ? std::string() : card.Name + " さん　") +
-                               std::to_string(year) + "ねん " + std::to_string(month) + "がつ",
+                               std::to_string(shown.year()) + "ねん " +
+                               std::to_string(shown.month()) + "がつ",
                        .Font = Gothic(14),
                        .Alignment = Align::Right});
     p.Lines.push_back(

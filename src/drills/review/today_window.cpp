@@ -3,6 +3,7 @@
 #include "drills/common/worksheet.h"
 #include "drills/review/review_window.h"
 #include "learning/assignments.h"
+#include "learning/local_time.h"
 #include "platform/forms/application.h"
 #include "platform/forms/plain_text.h"
 #include "platform/store/recorder.h"
@@ -29,7 +30,7 @@ std::vector<WorkLine> currentWork(store::Recorder& record, const std::string& to
         if (!learning::currentOn(a, today)) continue;
         std::vector<learning::Entry> results;
         for (learning::Entry& e : record.latest({.Window = a.Window}, ResultsRead)) {
-            if (e.When.substr(0, 10) < a.FirstDay) break;
+            if (learning::dayOf(e.When).text() < a.FirstDay) break; // newest first
             results.push_back(std::move(e));
         }
         out.push_back({a, learning::doneOf(a, results)});

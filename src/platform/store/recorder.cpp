@@ -1,5 +1,6 @@
 #include "platform/store/recorder.h"
 
+#include "learning/local_time.h"
 #include "platform/forms/application.h"
 #include "platform/forms/module.h"
 #include "platform/store/store.h"
@@ -23,7 +24,7 @@ namespace store {
 
 namespace {
 
-constexpr const char* TimeFormat = "yyyy-MM-dd HH:mm:ss";
+using learning::TimeFormat;
 // Results kept in memory while the file cannot be written; beyond this the oldest go.
 constexpr size_t MaxQueued = 10000;
 

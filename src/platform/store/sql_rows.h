@@ -3,7 +3,9 @@
 // conversions around them. Only the two database modules (store, classroom) include it.
 #pragma once
 
+#include "learning/local_time.h"
 #include "platform/store/recorder.h"
+#include "windows/windows.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -16,7 +18,7 @@
 namespace store::sql {
 
 // Local times as the record keeps and shows them; they sort as they read.
-inline constexpr const char* TimeFormat = "yyyy-MM-dd HH:mm:ss";
+using learning::TimeFormat;
 
 inline QString q(const std::string& s) {
     return QString::fromStdString(s);
@@ -40,8 +42,11 @@ inline Entry entryFrom(const QSqlQuery& r, int from) {
     e.When = s(r.value(from).toString());
     e.Of.Window = s(r.value(from + 1).toString());
     e.Of.Title = s(r.value(from + 2).toString());
-    e.Of.Exercise = s(r.value(from + 3).toString());
-    e.Of.Level = s(r.value(from + 4).toString());
+    // A server not brought up to date may still hold an option's caption: read as its id.
+    e.Of.Exercise =
+        windows::idOf(e.Of.Window, windows::Choice::Exercise, s(r.value(from + 3).toString()));
+    e.Of.Level =
+        windows::idOf(e.Of.Window, windows::Choice::Level, s(r.value(from + 4).toString()));
     e.Of.Score = r.value(from + 5).toInt();
     e.Of.FullScore = r.value(from + 6).toInt();
     e.Of.Seconds = r.value(from + 7).toInt();

@@ -9,6 +9,7 @@
 #include "platform/classroom/class_server.h"
 #include "platform/classroom/pg/pg_conninfo.h"
 #include "platform/classroom/pg/pg_deadline.h"
+#include "windows/windows.h"
 
 #include <libpq-fe.h>
 
@@ -236,13 +237,16 @@ private:
         out->clear();
         for (int row = 0; row < rows; ++row)
             if (!PQgetisnull(r.get(), row, 0))
-                out->push_back({.Id = std::stoll(text(row, 0)),
-                                .Window = text(row, 1),
-                                .Exercise = text(row, 2),
-                                .Level = text(row, 3),
-                                .Times = std::stoi(text(row, 4)),
-                                .FirstDay = text(row, 5),
-                                .LastDay = text(row, 6)});
+                out->push_back(
+                    {.Id = std::stoll(text(row, 0)),
+                     .Window = text(row, 1),
+                     // A server of before keeps captions: read as ids.
+                     .Exercise =
+                         windows::idOf(text(row, 1), windows::Choice::Exercise, text(row, 2)),
+                     .Level = windows::idOf(text(row, 1), windows::Choice::Level, text(row, 3)),
+                     .Times = std::stoi(text(row, 4)),
+                     .FirstDay = text(row, 5),
+                     .LastDay = text(row, 6)});
         known_.reset();
         if (!oldServer_ && rows > 0) {
             known_ = Known{std::stoll(text(0, 7)), *out};

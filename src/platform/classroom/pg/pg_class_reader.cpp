@@ -534,8 +534,11 @@ std::vector<learning::ClassWork> PgClassReader::work() {
         learning::ClassWork w;
         w.Of = {.Id = query.value(0).toLongLong(),
                 .Window = s(query.value(1).toString()),
-                .Exercise = s(query.value(2).toString()),
-                .Level = s(query.value(3).toString()),
+                // A server of before keeps captions: read as ids.
+                .Exercise = windows::idOf(s(query.value(1).toString()), windows::Choice::Exercise,
+                                          s(query.value(2).toString())),
+                .Level = windows::idOf(s(query.value(1).toString()), windows::Choice::Level,
+                                       s(query.value(3).toString())),
                 .Times = query.value(4).toInt(),
                 .FirstDay = s(query.value(5).toString()),
                 .LastDay = s(query.value(6).toString())};

@@ -35,7 +35,7 @@ using sql::TimeFormat;
 using sql::tryOf;
 
 // The newest layout of the file this program knows; older files are brought up to it.
-constexpr int SchemaVersion = 9;
+constexpr int SchemaVersion = 10;
 
 // SQLite's own error codes, as the driver reports them.
 bool isCorrupt(const QSqlError& e) {
@@ -227,6 +227,8 @@ public:
 
 private:
     bool migrate();
+    // Options stored by their captions become their ids.
+    bool captionsToIds(const QSqlDatabase& db);
     // The memories made again from every answer the file holds, oldest first, over a
     // connection inside its write transaction.
     bool rebuildMemory(const QSqlDatabase& db);
@@ -451,6 +453,9 @@ bool SqliteStore::migrate() {
           " times INTEGER NOT NULL,"
           " first_day TEXT NOT NULL,"
           " last_day TEXT NOT NULL)"}},
+        // Options are kept by their ids, no longer by the captions a person may reword: the
+        // results' and the work's captions become ids (windows/windows.h).
+        {10, {}, [this] { return captionsToIds(writer_); }},
     };
     QSqlQuery query(writer_);
     const auto version = [&]() -> int {
@@ -482,6 +487,38 @@ bool SqliteStore::migrate() {
             reports_.tellProblem("きろくを じゅんび できません: " + s(query.lastError().text()));
             query.exec("ROLLBACK");
             return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteStore::captionsToIds(const QSqlDatabase& db) {
+    for (const char* table : {"results", "assignments"}) {
+        QSqlQuery kinds(db);
+        if (!kinds.exec(QString("SELECT DISTINCT window, exercise, level FROM ") + table))
+            return false;
+        struct Change {
+            QString Window, Exercise, Level, NewExercise, NewLevel;
+        };
+        std::vector<Change> changes;
+        while (kinds.next()) {
+            const std::string window = s(kinds.value(0).toString());
+            const std::string exercise = s(kinds.value(1).toString());
+            const std::string level = s(kinds.value(2).toString());
+            const std::string e = windows::idOf(window, windows::Choice::Exercise, exercise);
+            const std::string l = windows::idOf(window, windows::Choice::Level, level);
+            if (e != exercise || l != level)
+                changes.push_back({kinds.value(0).toString(), kinds.value(1).toString(),
+                                   kinds.value(2).toString(), q(e), q(l)});
+        }
+        for (const Change& c : changes) {
+            QSqlQuery update(db);
+            update.prepare(QString("UPDATE ") + table +
+                           " SET exercise = ?, level = ? WHERE window = ? AND exercise = ? AND "
+                           "level = ?");
+            for (const QString& v : {c.NewExercise, c.NewLevel, c.Window, c.Exercise, c.Level})
+                update.addBindValue(v);
+            if (!update.exec()) return false;
         }
     }
     return true;
