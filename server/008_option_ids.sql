@@ -86,11 +86,37 @@ DROP TRIGGER IF EXISTS assignments_option_ids ON sansu.assignments;
 CREATE TRIGGER assignments_option_ids BEFORE INSERT OR UPDATE OF drill, exercise, level
     ON sansu.assignments FOR EACH ROW EXECUTE FUNCTION sansu.ids_for_captions();
 
-UPDATE sansu.results
-   SET exercise = sansu.option_id(drill, 'exercise', exercise),
-       level = sansu.option_id(drill, 'level', level)
- WHERE exercise !~ '^[a-z0-9+-]*$' OR level !~ '^[a-z0-9+-]*$';
+-- The rows of before. A result may fail a check added since it was stored (those checks were
+-- added NOT VALID, and an UPDATE checks its row again): such a row keeps its caption, which
+-- the program reads as the option's id all the same.
+DO $$
+DECLARE
+    r record;
+BEGIN
+    BEGIN
+        UPDATE sansu.results
+           SET exercise = sansu.option_id(drill, 'exercise', exercise),
+               level = sansu.option_id(drill, 'level', level)
+         WHERE sansu.option_id(drill, 'exercise', exercise) <> exercise
+            OR sansu.option_id(drill, 'level', level) <> level;
+    EXCEPTION WHEN check_violation THEN
+        FOR r IN SELECT ctid FROM sansu.results
+                  WHERE sansu.option_id(drill, 'exercise', exercise) <> exercise
+                     OR sansu.option_id(drill, 'level', level) <> level LOOP
+            BEGIN
+                UPDATE sansu.results
+                   SET exercise = sansu.option_id(drill, 'exercise', exercise),
+                       level = sansu.option_id(drill, 'level', level)
+                 WHERE ctid = r.ctid;
+            EXCEPTION WHEN check_violation THEN
+                NULL;
+            END;
+        END LOOP;
+    END;
+END
+$$;
 UPDATE sansu.assignments
    SET exercise = sansu.option_id(drill, 'exercise', exercise),
        level = sansu.option_id(drill, 'level', level)
- WHERE exercise !~ '^[a-z0-9+-]*$' OR level !~ '^[a-z0-9+-]*$';
+ WHERE sansu.option_id(drill, 'exercise', exercise) <> exercise
+    OR sansu.option_id(drill, 'level', level) <> level;

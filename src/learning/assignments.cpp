@@ -3,6 +3,7 @@
 #include "learning/local_time.h"
 
 #include "windows/windows.h"
+#include <algorithm>
 #include <optional>
 
 namespace learning {
@@ -23,6 +24,19 @@ int doneOf(const Assignment& a, const std::vector<Entry>& results) {
     for (const Entry& e : results)
         if (countsToward(a, e)) done += minutes ? e.Of.Seconds : 1;
     return int(minutes ? done / 60 : done);
+}
+
+std::optional<ClassWork::Progress> progressOf(const Assignment& a,
+                                              const std::vector<Entry>& results) {
+    std::optional<ClassWork::Progress> out;
+    for (const Entry& e : results) {
+        if (!countsToward(a, e)) continue;
+        if (!out) out.emplace();
+        out->BestPercent =
+            std::max(out->BestPercent, e.Of.Score * 100 / std::max(1, e.Of.FullScore));
+    }
+    if (out) out->Done = doneOf(a, results);
+    return out;
 }
 
 std::string monthDay(const std::string& day) {

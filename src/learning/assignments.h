@@ -7,6 +7,7 @@
 
 #include "learning/results.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,12 @@ struct ClassWork {
     };
     std::vector<std::pair<std::string, Progress>> Pupils; // by account, those who began
 };
+
+// How far a pupil has got with an assignment, from the pupil's results (those that do not count
+// toward it are passed over); nothing when none counts. The pupil's computer and the teacher's
+// view of the class count with this one rule: the class server hands over the results and
+// decides nothing.
+std::optional<ClassWork::Progress> progressOf(const Assignment& a,
+                                              const std::vector<Entry>& results);
 
 } // namespace learning

@@ -57,6 +57,29 @@ TEST(Assignments, CountOnlyResultsOfTheirDrillExerciseAndLevelWithinTheirDays) {
         7);
 }
 
+// The teacher's view counts a pupil's progress from the same rule, given the pupil's results of
+// the drill within the days: the best score of those that count, and none when none counts.
+TEST(Assignments, APupilsProgressIsTheCountAndTheBestScoreOfWhatCounts) {
+    const Assignment a{.Window = "Form3",
+                       .Level = "level-1",
+                       .Times = 2,
+                       .FirstDay = "2026-12-14",
+                       .LastDay = "2026-12-16"};
+    const auto scored = [](Entry e, int score) {
+        e.Of.Score = score;
+        return e;
+    };
+    const auto progress =
+        learning::progressOf(a, {scored(result("2026-12-14 08:00:00", "Form3", "", "level-1"), 70),
+                                 scored(result("2026-12-14 09:00:00", "Form3", "", "level-2"), 100),
+                                 scored(result("2026-12-15 08:00:00", "Form3", "", "level-1"), 85)});
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->Done, 2);
+    EXPECT_EQ(progress->BestPercent, 85); // the level-2 sheet's 100 does not count
+    EXPECT_FALSE(learning::progressOf(
+        a, {scored(result("2026-12-14 09:00:00", "Form3", "", "level-2"), 100)}));
+}
+
 TEST(Assignments, DaysCountAsTheCalendarDoes) {
     EXPECT_EQ(learning::dayAfter("2026-12-14", 0), "2026-12-14");
     EXPECT_EQ(learning::dayAfter("2026-12-31", 1), "2027-01-01");

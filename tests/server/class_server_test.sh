@@ -458,12 +458,17 @@ first=${owner/dbname=postgres/dbname=first}
   echo "INSERT INTO sansu.schema_version VALUES (1);
         INSERT INTO sansu.classes (name, pupils_role)
             VALUES ('2年3組', 'sansu_pupils_$(printf '%s' 2年3組 | sha256sum | cut -c1-12)');
-        $(result 1 00000000-0000-0000-0000-000000000005 drill="'Form1'");"
+        $(result 1 00000000-0000-0000-0000-000000000005 drill="'Form1'");
+        $(result 1 00000000-0000-0000-0000-000000000006 drill="'Form4'" score=900);
+        $(result 1 00000000-0000-0000-0000-000000000007 drill="'Form4'");"
 } | PGOPTIONS='-c client_min_messages=warning' psql "$first" -X -q -v ON_ERROR_STOP=1 >/dev/null
 pupils_c=$(init "$first" "2年3組" | tail -n 1)
-check "migrated from the first layout: its result kept (out of today's bounds), the layout the newest" \
+check "migrated from the first layout: its results kept (two out of today's bounds), the layout the newest" \
     test "$(as "$first" "SELECT count(*) FROM sansu.results")|$(as "$first" \
-        "SELECT max(version) FROM sansu.schema_version")" = "1|$latest"
+        "SELECT max(version) FROM sansu.schema_version")" = "3|$latest"
+check "... each level by its id where the row passes today's checks, by its caption where not" \
+    test "$(as "$first" "SELECT string_agg(level, ' ' ORDER BY id) FROM sansu.results")" = \
+        "ﾚﾍﾞﾙ１ ﾚﾍﾞﾙ１ level-1"
 check "... and the class's pupils find it" \
     test "$(as "$pupils_c" "SELECT name FROM sansu.my_class()")" = "2年3組"
 check "... and it got a channel of its own" \

@@ -548,33 +548,39 @@ std::vector<learning::ClassWork> PgClassReader::work() {
         out.push_back(std::move(w));
     }
     if (out.empty()) return out;
-    // Each pupil's results that count, through the index of a pupil's drill by time: a result
-    // of the drill, exercise and level (ふくしゅう: of its set, by its minutes) within the days.
-    // The drills counted in minutes, as the registry says, for the statement to tell apart.
-    QStringList minutes;
-    for (const std::string& w : windows::countedInMinutes())
-        minutes << q(w);
+    // Each pupil's results of the drill within the days, through the index of a pupil's drill
+    // by time; which of them count, and how, is the rule's (learning/assignments.h).
     QSqlQuery done(db());
     if (!run(done,
-             "WITH m AS (SELECT string_to_array(?, ',') AS drills) "
-             "SELECT a.id, r.account, CASE WHEN a.drill = ANY (m.drills) THEN sum(r.seconds) / 60 "
-             "ELSE count(*) END, max(r.score * 100 / greatest(r.full_score, 1)) "
-             "FROM m, sansu.assignments a JOIN sansu.results r ON r.class_id = a.class_id "
-             "AND r.drill = a.drill AND r.exercise = a.exercise "
-             "AND r.at >= a.first_day AND r.at < a.last_day + 1 "
+             "SELECT a.id, r.account, to_char(r.at, 'YYYY-MM-DD HH24:MI:SS'), r.drill, r.title, "
+             "r.exercise, r.level, r.score, r.full_score, r.seconds, r.name, r.finished "
+             "FROM sansu.assignments a JOIN sansu.results r ON r.class_id = a.class_id "
+             "AND r.drill = a.drill AND r.at >= a.first_day AND r.at < a.last_day + 1 "
              "WHERE a.class_id = " +
-                 klass +
-                 " AND (a.drill = ANY (m.drills) OR r.level = a.level) "
-                 "GROUP BY a.id, r.account, m.drills ORDER BY a.id, r.account",
-             {minutes.join(',')}))
+                 klass + " ORDER BY a.id, r.account"))
         return out;
+    long long id = 0;
+    std::string account;
+    std::vector<learning::Entry> results;
+    const auto pupilDone = [&] {
+        const auto it = at.find(id);
+        if (it == at.end() || results.empty()) return;
+        learning::ClassWork& w = out[it->second];
+        if (const auto progress = learning::progressOf(w.Of, results))
+            w.Pupils.push_back({account, *progress});
+        results.clear();
+    };
     while (done.next()) {
-        const auto it = at.find(done.value(0).toLongLong());
-        if (it == at.end()) continue;
-        out[it->second].Pupils.push_back(
-            {s(done.value(1).toString()),
-             {.Done = done.value(2).toInt(), .BestPercent = done.value(3).toInt()}});
+        const long long rowId = done.value(0).toLongLong();
+        const std::string rowAccount = s(done.value(1).toString());
+        if (rowId != id || rowAccount != account) {
+            pupilDone();
+            id = rowId;
+            account = rowAccount;
+        }
+        results.push_back(store::sql::entryFrom(done, 2));
     }
+    pupilDone();
     return out;
 }
 
