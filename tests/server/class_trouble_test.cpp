@@ -36,8 +36,8 @@ public:
     Log() {
         std::lock_guard lock(mutex());
         lines().clear();
-        previous_ = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& text) {
+        previous_ =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
                 std::lock_guard lock(mutex());
                 lines() += text.toStdString() + "\n";
             });
@@ -92,8 +92,8 @@ TEST_F(ClassTrouble, ABacklogShowsAClassmateNothingButTheStatementsShape) {
     script.write(watch);
     script.close();
     QProcess classmate;
-    classmate.start("psql", {QString::fromStdString(pupils), "-X", "-q", "-At", "-f",
-                             script.fileName()});
+    classmate.start("psql",
+                    {QString::fromStdString(pupils), "-X", "-q", "-At", "-f", script.fileName()});
     ASSERT_TRUE(classmate.waitForStarted());
     QThread::msleep(1500); // psql has started and logged in
     servertest::PupilProgram pupil(folder.path().toStdString(), pupils);
@@ -177,10 +177,9 @@ protected:
         std::string out;
         ASSERT_TRUE(PgCluster::run(
             SOURCE_DIR "/scripts/class-server",
-            {"init", "--host", "localhost", "--port", QString::number(server->port()),
-             "--sslmode", "verify-full", "--sslrootcert",
-             QString::fromStdString(server->rootCertificate()), "--service", "sansu-2kumi",
-             QString::fromStdString(server->owner()), "2年1組"},
+            {"init", "--host", "localhost", "--port", QString::number(server->port()), "--sslmode",
+             "verify-full", "--sslrootcert", QString::fromStdString(server->rootCertificate()),
+             "--service", "sansu-2kumi", QString::fromStdString(server->owner()), "2年1組"},
             &out))
             << out;
         printed = out;
@@ -227,7 +226,8 @@ TEST_F(ClassOverTls, ThePrintedServiceBlockConnectsAndAnotherHostNameIsRefused) 
     std::istringstream lines(printed);
     bool inBlock = false;
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("[sansu-2kumi]", 0) == 0) inBlock = true;
+        if (line.rfind("[sansu-2kumi]", 0) == 0)
+            inBlock = true;
         else if (inBlock && (line.empty() || line[0] == '#' || line.find('=') == std::string::npos))
             inBlock = false;
         if (inBlock) block += line + "\n";
@@ -277,7 +277,8 @@ TEST_F(ClassOverTls, AServiceEntryPastedInTheOldFormShowsAndLogsNoPassword) {
     EXPECT_FALSE(log.text().empty());
     EXPECT_EQ(log.text().find(secret), std::string::npos) << log.text();
     // The service file itself holds it, as pasted; nothing the program wrote does.
-    EXPECT_EQ(holding(secret), std::vector<std::string>{(home + "/.pg_service.conf").toStdString()});
+    EXPECT_EQ(holding(secret),
+              std::vector<std::string>{(home + "/.pg_service.conf").toStdString()});
 }
 
 } // namespace
