@@ -95,7 +95,16 @@ TEST_F(ClassTrouble, ABacklogShowsAClassmateNothingButTheStatementsShape) {
     classmate.start("psql",
                     {QString::fromStdString(pupils), "-X", "-q", "-At", "-f", script.fileName()});
     ASSERT_TRUE(classmate.waitForStarted());
-    QThread::msleep(1500); // psql has started and logged in
+    // Until psql has logged in: the only session of the pupils' role so far is the classmate's.
+    const size_t at = pupils.find("user=") + 5;
+    const std::string loggedIn = "SELECT count(*) > 0 FROM pg_stat_activity WHERE usename = '" +
+                                 pupils.substr(at, pupils.find(' ', at) - at) + "'";
+    QElapsedTimer login;
+    login.start();
+    while (server.sql(loggedIn) != "t" && login.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_EQ(server.sql(loggedIn), "t") << "the classmate's psql did not log in within 20 s: "
+                                         << classmate.readAllStandardError().toStdString();
     servertest::PupilProgram pupil(folder.path().toStdString(), pupils);
     EXPECT_TRUE(pupil.syncFlush(Settle)) << pupil.classStatus();
     ASSERT_TRUE(classmate.waitForFinished(60000));
