@@ -183,7 +183,13 @@ TEST_F(ClassSync, AServerStoppedInTheMiddleOfABatchGetsEveryResultOnceWhenItIsBa
     pupil->add(sheet(77, "たろう", Problems));
     EXPECT_LT(add.elapsed(), 50);
     ASSERT_TRUE(pupil->flush(Settle));
-    QThread::msleep(1500);
+    // Until the sync has tried the stopped server and says why it failed.
+    QElapsedTimer tried;
+    tried.start();
+    while (pupil->sync().state().Problem.empty() && tried.elapsed() < 20000)
+        QThread::msleep(10);
+    ASSERT_FALSE(pupil->sync().state().Problem.empty())
+        << "no failed try at the stopped server within 20 s: " << pupil->classStatus();
     const std::string line = pupil->classStatus();
     EXPECT_EQ(line.rfind("クラスのサーバーに ", 0), 0u) << line;
     EXPECT_NE(line.find("この けっかが まだ とどいていません（"), std::string::npos) << line;

@@ -36,8 +36,8 @@ public:
     Log() {
         std::lock_guard lock(mutex());
         lines().clear();
-        previous_ = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& text) {
+        previous_ =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
                 std::lock_guard lock(mutex());
                 lines() += text.toStdString() + "\n";
             });
@@ -92,10 +92,19 @@ TEST_F(ClassTrouble, ABacklogShowsAClassmateNothingButTheStatementsShape) {
     script.write(watch);
     script.close();
     QProcess classmate;
-    classmate.start("psql", {QString::fromStdString(pupils), "-X", "-q", "-At", "-f",
-                             script.fileName()});
+    classmate.start("psql",
+                    {QString::fromStdString(pupils), "-X", "-q", "-At", "-f", script.fileName()});
     ASSERT_TRUE(classmate.waitForStarted());
-    QThread::msleep(1500); // psql has started and logged in
+    // Until psql has logged in: the only session of the pupils' role so far is the classmate's.
+    const size_t at = pupils.find("user=") + 5;
+    const std::string loggedIn = "SELECT count(*) > 0 FROM pg_stat_activity WHERE usename = '" +
+                                 pupils.substr(at, pupils.find(' ', at) - at) + "'";
+    QElapsedTimer login;
+    login.start();
+    while (server.sql(loggedIn) != "t" && login.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_EQ(server.sql(loggedIn), "t") << "the classmate's psql did not log in within 20 s: "
+                                         << classmate.readAllStandardError().toStdString();
     servertest::PupilProgram pupil(folder.path().toStdString(), pupils);
     EXPECT_TRUE(pupil.syncFlush(Settle)) << pupil.classStatus();
     ASSERT_TRUE(classmate.waitForFinished(60000));
@@ -177,10 +186,9 @@ protected:
         std::string out;
         ASSERT_TRUE(PgCluster::run(
             SOURCE_DIR "/scripts/class-server",
-            {"init", "--host", "localhost", "--port", QString::number(server->port()),
-             "--sslmode", "verify-full", "--sslrootcert",
-             QString::fromStdString(server->rootCertificate()), "--service", "sansu-2kumi",
-             QString::fromStdString(server->owner()), "2年1組"},
+            {"init", "--host", "localhost", "--port", QString::number(server->port()), "--sslmode",
+             "verify-full", "--sslrootcert", QString::fromStdString(server->rootCertificate()),
+             "--service", "sansu-2kumi", QString::fromStdString(server->owner()), "2年1組"},
             &out))
             << out;
         printed = out;
@@ -227,7 +235,8 @@ TEST_F(ClassOverTls, ThePrintedServiceBlockConnectsAndAnotherHostNameIsRefused) 
     std::istringstream lines(printed);
     bool inBlock = false;
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("[sansu-2kumi]", 0) == 0) inBlock = true;
+        if (line.rfind("[sansu-2kumi]", 0) == 0)
+            inBlock = true;
         else if (inBlock && (line.empty() || line[0] == '#' || line.find('=') == std::string::npos))
             inBlock = false;
         if (inBlock) block += line + "\n";
@@ -277,7 +286,8 @@ TEST_F(ClassOverTls, AServiceEntryPastedInTheOldFormShowsAndLogsNoPassword) {
     EXPECT_FALSE(log.text().empty());
     EXPECT_EQ(log.text().find(secret), std::string::npos) << log.text();
     // The service file itself holds it, as pasted; nothing the program wrote does.
-    EXPECT_EQ(holding(secret), std::vector<std::string>{(home + "/.pg_service.conf").toStdString()});
+    EXPECT_EQ(holding(secret),
+              std::vector<std::string>{(home + "/.pg_service.conf").toStdString()});
 }
 
 } // namespace
