@@ -1,5 +1,7 @@
 #include "platform/classroom/class_watch.h"
 
+#include "platform/classroom/backoff.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaObject>
@@ -68,7 +70,7 @@ public:
         if (ping != ClassReader::Ping::Away) {
             const bool back = !awaySince_.empty() || ping == ClassReader::Ping::Reconnected;
             awaySince_.clear();
-            pause_ = 0;
+            pause_.succeeded();
             if (back) {
                 readNow();
             } else {
@@ -83,9 +85,8 @@ public:
             away.AwaySince = awaySince_;
             hand(std::move(away), Answers::Nothing);
         }
-        pause_ = pause_ == 0 ? ClassWatch::FirstPauseMs
-                             : std::min(2 * pause_, ClassWatch::LongestPauseMs);
-        check_.start(pause_);
+        pause_.failed();
+        check_.start(int(pause_.pause().count()));
     }
 
     void news() {
@@ -124,7 +125,9 @@ private:
     QTimer check_{this};
     QElapsedTimer last_;
     std::string awaySince_; // while the server does not answer
-    int pause_ = 0;         // before the next try, while it does not
+    // Before the next try, while it does not.
+    Backoff pause_{std::chrono::milliseconds(ClassWatch::FirstPauseMs),
+                   std::chrono::milliseconds(ClassWatch::LongestPauseMs)};
 };
 
 } // namespace
