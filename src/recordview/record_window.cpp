@@ -317,7 +317,7 @@ void frmRecord::ShowResults() {
                                                      .Name = f.Name,
                                                      .Window = f.Window,
                                                      .Within = learning::Period::ThisWeek}),
-                                          forms::localNow("yyyy-MM-dd")));
+                                          forms::today().text()));
 }
 
 void frmRecord::classLineTick() {

@@ -500,7 +500,7 @@ void WeakSpotsView::cardClicked() {
     learning::Filter child = host_.shown();
     if (child.Who != learning::Filter::Names::One) return;
     drills::StampCard card =
-        drills::stampCardOf(host_.source(), child, forms::localNow("yyyy-MM-dd"));
+        drills::stampCardOf(host_.source(), child, forms::today().text());
     card.Name = shownName(child.Name);
     host_.say(host_.print(drills::stampCardDocument(card))
                   ? "がんばりカードを いんさつします"

@@ -102,7 +102,7 @@ frmWork::frmWork(Application& app) : Form(app, std::string(windows::Work)) {
 }
 
 void frmWork::Form_Load() {
-    today_ = forms::localNow("yyyy-MM-dd");
+    today_ = forms::today().text();
     statusLabel.setCaption("");
     drills_.clear();
     drillChooser.clear();

@@ -238,7 +238,7 @@ void Form1::workTick_Timer() {
     // Counted again only when the work, the results or the day have changed.
     const long long work = sync->state().WorkFetched;
     const long long stored = app().recorder().committed();
-    const std::string today = forms::localNow("yyyy-MM-dd");
+    const std::string today = forms::today().text();
     if (work == workSeen_ && stored == storedSeen_ && today == daySeen_) return;
     workSeen_ = work;
     storedSeen_ = stored;

@@ -450,6 +450,23 @@ TEST_F(ClassView, ReadsByAccountLikeTheRecordAndErasesNothing) {
     EXPECT_EQ(reader->count(one), 7);
 }
 
+// A sheet an older computer sent with its problems though nothing was typed on it is no try of
+// them: neither in the counts nor among the last tries.
+TEST_F(ClassView, ABlankSheetOfBeforeIsNoTryAnywhere) {
+    Owner owner(server->cluster.owner());
+    const Afterwards cleanup(owner, {"DELETE FROM sansu.results WHERE account = 'pupil09'"});
+    const Sheet blank{server->classA, "pupil09", "きゅうこ", "Form4", "たし算", 0, 100,
+                      ago("1 minute")};
+    ASSERT_EQ(owner.exec("WITH r AS (" + insert(blank) +
+                         " RETURNING id) INSERT INTO sansu.problems SELECT r.id, 0, " +
+                         QString::number(server->classA) + ", '7×8', '', '56', 2 FROM r"),
+              "");
+    const learning::Filter nine{.Who = learning::Filter::Names::One, .Name = "pupil09"};
+    EXPECT_EQ(reader->count(nine), 1);
+    EXPECT_TRUE(reader->facts(nine, learning::Period::Everything).empty());
+    EXPECT_TRUE(reader->tries(nine, learning::Period::Everything, {"7×8"}, {}, 3).empty());
+}
+
 TEST_F(ClassView, ThePupilsRoleReadsNothingAndAnUnreachableServerSaysSoWithoutThePassword) {
     const auto pupils = makeReader(server->pupilsA);
     std::string why;

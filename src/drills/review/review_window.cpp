@@ -219,7 +219,7 @@ void frmReview::nameClicked(int index) {
 }
 
 double frmReview::Today() const {
-    return review::dayOf(forms::localNow("yyyy-MM-dd HH:mm:ss"));
+    return forms::localTimeNow().days();
 }
 
 void frmReview::startClicked() {
@@ -343,10 +343,10 @@ void frmReview::HandIn(bool finished) {
 forms::Document frmReview::stampCard() {
     const std::string name = forms::oneLine(nameBox.text());
     store::Recorder* record = app().recorderIfAny();
-    if (!record) return stampCardDocument({.Name = name, .Today = forms::localNow("yyyy-MM-dd")});
+    if (!record) return stampCardDocument({.Name = name, .Today = forms::today().text()});
     return stampCardDocument(stampCardOf(*record,
                                          {.Who = learning::Filter::Names::One, .Name = name},
-                                         forms::localNow("yyyy-MM-dd")));
+                                         forms::today().text()));
 }
 
 void frmReview::cardClicked() {

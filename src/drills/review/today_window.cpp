@@ -73,7 +73,7 @@ void frmToday::Form_Load() {
     lines_.clear();
     workList.clear();
     if (store::Recorder* record = app().recorderIfAny())
-        lines_ = currentWork(*record, forms::localNow("yyyy-MM-dd"));
+        lines_ = currentWork(*record, forms::today().text());
     for (const WorkLine& line : lines_)
         workList.addItem(workLineText(line));
     noteLabel.setCaption(lines_.empty() ? "いまは かだいが ありません"

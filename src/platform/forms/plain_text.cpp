@@ -48,4 +48,15 @@ std::string localNow(const char* pattern) {
     return QDateTime::currentDateTime().toString(QString::fromUtf8(pattern)).toStdString();
 }
 
+learning::LocalTime localTimeNow() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    return {learning::Day::fromDate(d.year(), d.month(), d.day()),
+            now.time().msecsSinceStartOfDay() / 1000};
+}
+
+learning::Day today() {
+    return localTimeNow().On;
+}
+
 } // namespace forms

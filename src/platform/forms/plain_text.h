@@ -3,6 +3,8 @@
 // knows how they are done.
 #pragma once
 
+#include "learning/local_time.h"
+
 #include <string>
 
 namespace forms {
@@ -13,8 +15,12 @@ namespace forms {
 // family is one picture); empty when nothing is left.
 std::string oneLine(const std::string& typed);
 
-// This computer's local time now, written by a pattern of the toolkit's date letters:
-// "yyyy-MM-dd", "HH:mm:ss", "yyyy年M月d日 HH:mm".
+// This computer's local time now, written by a pattern of the toolkit's date letters for a
+// person to read: "HH:mm:ss", "yyyy年M月d日 HH:mm".
 std::string localNow(const char* pattern);
+// The local time and the day now, as the record keeps and compares them: the one place the
+// program asks the computer what day it is.
+learning::LocalTime localTimeNow();
+learning::Day today();
 
 } // namespace forms

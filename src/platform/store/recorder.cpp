@@ -3,9 +3,9 @@
 #include "learning/local_time.h"
 #include "platform/forms/application.h"
 #include "platform/forms/module.h"
+#include "platform/forms/plain_text.h"
 #include "platform/store/store.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QStandardPaths>
 #include <QString>
@@ -24,7 +24,6 @@ namespace store {
 
 namespace {
 
-using learning::TimeFormat;
 // Results kept in memory while the file cannot be written; beyond this the oldest go.
 constexpr size_t MaxQueued = 10000;
 
@@ -154,7 +153,7 @@ bool Recorder::recording() const {
 
 void Recorder::add(Result r) noexcept {
     try {
-        addAt(std::move(r), s(QDateTime::currentDateTime().toString(TimeFormat)));
+        addAt(std::move(r), forms::localTimeNow().text());
     } catch (...) {
         // Recording never troubles a sheet.
     }

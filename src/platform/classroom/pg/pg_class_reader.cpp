@@ -480,6 +480,8 @@ std::vector<Try> PgClassReader::tries(const Filter& f, Period p,
         for (const std::string& w : inWindows)
             values << q(w);
     }
+    // As facts() counts them: a sheet with nothing typed is no try of its problems.
+    where += BlankSheetsLeftOut;
     values << limit;
     QSqlQuery query(db());
     if (!run(query, TryColumns + where + " ORDER BY r.at DESC, r.id DESC, p.position LIMIT ?",
