@@ -1,5 +1,5 @@
 // かだい: work a teacher sets, as a pupil's computer keeps it and as both sides count it. A drill
-// (its window), the exercise and level as the sheet names them, how many sheets (ふくしゅう: how
+// (its window), the exercise and level by their options' ids, how many sheets (ふくしゅう: how
 // many minutes) from a first day to a last. Whether it is done is never stored: it is counted
 // from the results, each result of the drill, exercise and level graded within its days once
 // (ふくしゅう's results of its set by their minutes). Plain C++.
@@ -26,11 +26,11 @@ bool currentOn(const Assignment& a, const std::string& day);
 std::string dayAfter(const std::string& day, int n);
 // A day as a short date: "12/16" for "2026-12-16".
 std::string monthDay(const std::string& day);
-// Whether the assignment counts minutes (ふくしゅう) rather than sheets, as its drill is
-// registered.
+// Whether the assignment counts minutes (ふくしゅう) rather than sheets, as the catalogue says
+// of its drill.
 bool inMinutes(const Assignment& a);
-// What it asks for in words: the drill as the menu names it, its exercise and level, with a gap
-// between them ("九九　九九　ﾚﾍﾞﾙ１").
+// What it asks for in words: the drill as the menu names it, its exercise and level by their
+// captions, with a gap between them ("九九　九九　ﾚﾍﾞﾙ１").
 std::string titleOf(const Assignment& a, const std::string& gap);
 
 // A class's assignment as its teacher sees it: for whom, and how far each pupil has got.

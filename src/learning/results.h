@@ -33,8 +33,11 @@ struct Problem {
 struct Result {
     std::string Window;   // the window's name (windows/windows.h)
     std::string Title;    // the drill's own title
-    std::string Exercise; // the chosen exercise, empty when the drill has no choice
-    std::string Level;    // the chosen level, empty when the drill has none
+    // The chosen exercise and level by their options' ids (windows/windows.h: "table",
+    // "level-2"; "add+sub" for a set), empty when the drill has no such choice; ふくしゅう's
+    // level holds its settings ("20もん・3びょう").
+    std::string Exercise;
+    std::string Level;
     int Score = 0;
     int FullScore = 100;
     int Seconds = 0;  // the time the child took
@@ -138,8 +141,8 @@ struct FactMemory {
 struct Assignment {
     long long Id = 0;     // the class server's
     std::string Window;   // the drill: "Form3" …, or "frmReview"
-    std::string Exercise; // as the sheet names it; ふくしゅう: the set ("九九")
-    std::string Level;    // as the sheet names it; empty when the sheet has none
+    std::string Exercise; // the option's id; ふくしゅう: the set's ("times")
+    std::string Level;    // the option's id; empty when the sheet has none
     int Times = 1;        // sheets; ふくしゅう: minutes
     std::string FirstDay; // "yyyy-MM-dd"
     std::string LastDay;  // "yyyy-MM-dd"
