@@ -219,6 +219,8 @@ frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
                        .Visible = column == 0 || column == NoteColumn});
     // Every row a tall window may show; those below the window stay hidden. A pupil's name and
     // cells are reached by Tab in the order they stand, and Enter opens them as a click does.
+    // A drill's cell and the note are written smaller when their text is wider than the column
+    // ("12枚 100%→"), rather than wrapped onto a second line the row has no room for.
     for (int row = 0; row < RowsMost; ++row)
         for (int column = 0; column < Across; ++column)
             cells.add(row * Across + column,
@@ -232,7 +234,7 @@ frmClass::frmClass(Application& app) : Form(app, std::string(windows::Class)) {
                                  .BorderStyle = Border::Single,
                                  .Visible = false,
                                  .TabStop = column != NoteColumn,
-                                 .Fitting = column == NoteColumn ? Fit::Shrink : Fit::Clip});
+                                 .Fitting = column == 0 ? Fit::Clip : Fit::Shrink});
     const int below = RowTop + RowsAtFirst * RowHeight + 60;
     previousButton.layout(button("▲ 前へ", 240, below, 1095));
     nextButton.layout(button("▼ 次へ", 1440, below, 1095));

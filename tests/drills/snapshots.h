@@ -2,12 +2,16 @@
 // names (the test program points it at a temporary folder when it is unset, so every run
 // proves each window renders):
 //   SANSU_SNAPSHOT_DIR=/tmp/shots workbook_tests --gtest_filter='*Snapshots*'
+// Each picture is also judged as a person would judge it: it is not blank, every control's
+// text shows whole in its box and no control runs off the window (forms/onscreen.h).
 #pragma once
 
+#include "forms/onscreen.h"
 #include "platform/forms/form.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -26,13 +30,19 @@ protected:
         dir_ = dir;
         QDir().mkpath(QString::fromStdString(dir_));
     }
-    // The window as it stands, as WINDOW-STAGE.png. Pending layout (charts lay themselves out
-    // at the next turn of the event loop, as on screen) is done first.
+    // The window as it stands, as WINDOW-STAGE.png, and what it must show. Pending layout
+    // (charts lay themselves out at the next turn of the event loop, as on screen) is done
+    // first.
     void save(forms::Form& w, const std::string& stage) {
         for (int turn = 0; turn < 5; ++turn)
             QCoreApplication::processEvents();
-        const std::string path = dir_ + "/" + w.name() + "-" + stage + ".png";
-        EXPECT_TRUE(w.saveImage(path)) << path;
+        const std::string picture = w.name() + "-" + stage;
+        const std::string path = dir_ + "/" + picture + ".png";
+        ASSERT_TRUE(w.saveImage(path)) << path;
+        EXPECT_FALSE(onscreen::blank(QImage(QString::fromStdString(path))))
+            << picture << ": the picture has a single colour";
+        for (const std::string& fault : onscreen::windowFaults(w.window()))
+            ADD_FAILURE() << picture << ": " << fault;
     }
     std::string dir_;
 };

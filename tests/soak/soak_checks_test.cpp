@@ -1,5 +1,6 @@
 // The soak's own checks must see a broken score or a cut-off label, or a clean soak proves
 // nothing.
+#include "forms/onscreen.h"
 #include "soak/soak_driver.h"
 
 #include <QFont>
@@ -37,11 +38,11 @@ TEST(SoakChecks, ALabelMustHoldItsText) {
     label.setWordWrap(true);
     label.resize(40, 24);
     label.setText("12");
-    EXPECT_EQ(soak::fitFault(&label), "");
+    EXPECT_EQ(onscreen::textFault(&label), "");
     label.setText("1234567890123"); // wraps onto lines the box has no room for
-    EXPECT_NE(soak::fitFault(&label), "");
+    EXPECT_NE(onscreen::textFault(&label), "");
     label.setWordWrap(false); // and unwrapped, runs past the right edge
-    EXPECT_NE(soak::fitFault(&label), "");
+    EXPECT_NE(onscreen::textFault(&label), "");
     label.adjustSize(); // a label that grows to its text holds it
-    EXPECT_EQ(soak::fitFault(&label), "");
+    EXPECT_EQ(onscreen::textFault(&label), "");
 }

@@ -1,6 +1,7 @@
 #include "soak/soak_driver.h"
 
 #include "drills/common/drill_window.h"
+#include "forms/onscreen.h"
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/store/recorder.h"
@@ -9,8 +10,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFontMetrics>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,20 +110,6 @@ constexpr std::array<ScoreForm, 5> ScoreForms{{
     {" てん ", 100},
 }};
 
-std::string short_(const QString& s) {
-    QString one = s.left(16);
-    one.replace(u'\n', u' ');
-    return one.toStdString() + (s.size() > 16 ? "…" : "");
-}
-
-std::string describe(const QWidget* w) {
-    std::string d = w->metaObject()->className();
-    if (auto* b = qobject_cast<const QAbstractButton*>(w)) d += " '" + short_(b->text()) + "'";
-    if (auto* l = qobject_cast<const QLabel*>(w)) d += " '" + short_(l->text()) + "'";
-    if (auto* g = qobject_cast<const QGroupBox*>(w)) d += " '" + short_(g->title()) + "'";
-    return d;
-}
-
 bool isPrintButton(const QWidget* w) {
     auto* b = qobject_cast<const QAbstractButton*>(w);
     return b && b->text().contains(QStringLiteral("いんさつ"));
@@ -189,32 +174,6 @@ std::string scoreFault(const QString& shown) {
     return {};
 }
 
-// Whether a label can show its whole text. A label that sizes itself grows to its text and
-// passes by construction. A word-wrapped label must hold the wrapped text: no line wider than
-// its box, and no more lines than its box is high, where a box lower than one line still
-// counts as holding one line (a single-line label may be a pixel or two lower than its font).
-std::string fitFault(const QLabel* label) {
-    const QString text = label->text();
-    const QRect box = label->contentsRect();
-    const QFontMetrics fm(label->font());
-    constexpr int slack = 1; // rounding between measuring and painting
-    if (!label->wordWrap()) {
-        const int wide = fm.horizontalAdvance(text);
-        if (wide > box.width() + slack)
-            return "label '" + short_(text) + "' needs " + std::to_string(wide) + " px, has " +
-                   std::to_string(box.width());
-        return {};
-    }
-    const QRect need = fm.boundingRect(QRect(0, 0, box.width(), 1 << 20),
-                                       int(Qt::TextWordWrap | label->alignment()), text);
-    const int high = std::max(box.height(), fm.height());
-    if (need.width() > box.width() + slack || need.height() > high + slack)
-        return "label '" + short_(text) + "' needs " + std::to_string(need.width()) + "x" +
-               std::to_string(need.height()) + " px, has " + std::to_string(box.width()) + "x" +
-               std::to_string(box.height());
-    return {};
-}
-
 SoakDriver::SoakDriver(uint64_t seed) : seed_(seed), rng_(seed) {}
 
 SoakDriver::~SoakDriver() = default;
@@ -270,7 +229,7 @@ void SoakDriver::fireOne() {
         QWidget* hit = window->childAt(at);
         if (hit && isPrintButton(hit)) return;
         const bool twice = below(10) == 0;
-        note(where + (twice ? "double click " : "click ") + describe(w));
+        note(where + (twice ? "double click " : "click ") + onscreen::describe(w));
         clickAt(window, at, twice);
     } else if (roll < 500) { // typing into a box, sometimes over what it holds
         static const std::vector<std::string> texts = typedTexts();
@@ -278,8 +237,8 @@ void SoakDriver::fireOne() {
         if (!box) return;
         const std::string& text = texts[below(texts.size())];
         const bool replace = below(2) == 0;
-        note(where + (replace ? "replace in " : "type into ") + describe(box) + " '" +
-             short_(QString::fromStdString(text)) + "' (" + std::to_string(text.size()) +
+        note(where + (replace ? "replace in " : "type into ") + onscreen::describe(box) + " '" +
+             onscreen::brief(QString::fromStdString(text)) + "' (" + std::to_string(text.size()) +
              " bytes)");
         box->setProperty(TypedInto, true);
         box->setFocus();
@@ -300,12 +259,12 @@ void SoakDriver::fireOne() {
         if (!target || below(4) == 0) target = pickOf(isTextBox);
         if (!target) target = window;
         if (isTextBox(target)) target->setProperty(TypedInto, true);
-        note(where + "key " + std::to_string(key) + " to " + describe(target));
+        note(where + "key " + std::to_string(key) + " to " + onscreen::describe(target));
         sendKey(target, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier, text);
     } else if (roll < 750) { // a choice in an option group
         QWidget* option = pickOf([](QWidget* w) { return qobject_cast<QRadioButton*>(w); });
         if (!option) return;
-        note(where + "choose " + describe(option));
+        note(where + "choose " + onscreen::describe(option));
         clickAt(window, option->mapTo(window, option->rect().center()), false);
     } else if (roll < 900) { // time passes; very rarely a whole school day and more
         static constexpr std::array<long long, 8> steps{1, 40, 250, 1000, 1000, 3000, 15000, 60000};
@@ -360,7 +319,7 @@ std::string SoakDriver::check() {
                 if (!first.isValid()) {
                     label->setProperty(FirstText, text);
                 } else if (first.toString() != text && label->isVisibleTo(f->window())) {
-                    if (std::string s = fitFault(label); !s.empty()) fail(name, s);
+                    if (std::string s = onscreen::textFault(label); !s.empty()) fail(name, s);
                 }
             } else if (isTextBox(w) && !w->property(TypedInto).toBool()) {
                 if (std::string s = scoreFault(boxText(w)); !s.empty()) fail(name, s);

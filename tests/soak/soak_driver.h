@@ -10,7 +10,6 @@
 #include <random>
 #include <string>
 
-class QLabel;
 class QString;
 
 namespace forms {
@@ -33,8 +32,6 @@ struct Outcome {
 // A text ending in a score suffix ("  てん ", "てん／100てん", "  ／８１てん " …) must have a
 // whole number from 0 to the sheet's highest score before it.
 std::string scoreFault(const QString& shown);
-// A label must show its whole text in its box (see the definition for the rule).
-std::string fitFault(const QLabel* label);
 
 class SoakDriver {
 public:

@@ -59,6 +59,10 @@ public:
     void setCaptionText(const QString& text);
     void setTabStop(bool on);
     void setShrinks(bool on) { shrinks_ = on; }
+    // How the text is laid out when painted, for tests that measure it as a person sees it.
+    bool autoSized() const { return autoSize_; }
+    bool breaksAtBlanks() const { return breaksAtBlanks_; }
+    bool shrinks() const { return shrinks_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
