@@ -35,7 +35,11 @@ bool isCorrupt(const QSqlError& e) {
 
 SqliteStore::SqliteStore(const StorePlace& place, StoreReports& reports)
     : place_(place), reports_(reports) {
-    const QString id = QString::number(quintptr(this), 16);
+    // Named by a count of the stores made, not by the store's address: a store made where an
+    // earlier one stood would otherwise take over a connection the earlier one left behind
+    // (the sync thread's, when its end was never called) and read the earlier file.
+    static std::atomic<unsigned> made{0};
+    const QString id = QString::number(++made);
     writeConnection_ = "record-write-" + id;
     readConnection_ = "record-read-" + id;
     syncConnection_ = "record-sync-" + id;
