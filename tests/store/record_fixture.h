@@ -41,6 +41,7 @@ public:
         QSqlQuery q(QSqlDatabase::database(name_, false));
         return q.exec(sql);
     }
+    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
 
 private:
     QString name_;
