@@ -1,5 +1,6 @@
 // けす: a filter's results erased with their problems and their tries in the sums, all or
-// nothing, and the children's memories made again from the answers left.
+// nothing, and the memories of the children whose results went made again from the answers
+// they have left. Other children's memories are not touched.
 //
 // Not its job: which results a parent chooses to erase (recordview), or the rule of the
 // memory fold (sqlite_memory.h).
@@ -11,6 +12,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <vector>
 
 namespace store::sqlite {
 
@@ -24,9 +27,14 @@ long long SqliteStore::erase(const Filter& given) {
     const Where joined = whereOf(f, "at", "r.");
     const Where days = whereOf(f, "day");
     QSqlQuery query(db);
+    bool ok = query.exec("BEGIN IMMEDIATE");
+    // The names whose results go: their memories alone are made again after.
+    std::vector<QString> names;
+    ok = ok && run(query, "SELECT DISTINCT name FROM results" + results.Sql, results.Values);
+    while (ok && query.next())
+        names.push_back(query.value(0).toString());
     // The results go with their problems and their tries in the sums, all or nothing: the
     // days of the period whole, and from the sums over all days what their tries added.
-    bool ok = query.exec("BEGIN IMMEDIATE");
     ok = ok && run(query,
                    "UPDATE problem_totals SET tries = tries - d.n, missed = missed - d.m "
                    "FROM (SELECT r.name, r.window, p.key, count(*) AS n, "
@@ -44,8 +52,9 @@ long long SqliteStore::erase(const Filter& given) {
              results.Values);
     ok = ok && run(query, "DELETE FROM results" + results.Sql, results.Values);
     const long long erased = ok ? query.numRowsAffected() : -1;
-    // What the children remember is what the answers left say.
-    ok = ok && foldEveryChildAgain(db);
+    // What those children remember is what their answers left say. Every other child's
+    // memory stays as it was folded, answer by answer, when the results were stored.
+    ok = ok && foldAgain(db, names);
     if (ok && query.exec("COMMIT")) return erased;
     reports_.tellProblem("きろくを けせません: " + s(query.lastError().text()));
     query.exec("ROLLBACK");

@@ -3,6 +3,7 @@
 #include "learning/problem_key.h"
 #include "learning/review.h"
 #include "platform/store/sql_rows.h"
+#include "platform/store/sqlite/sqlite_query.h"
 
 #include <QVariant>
 
@@ -66,14 +67,22 @@ bool MemoryFold::save() {
     return true;
 }
 
-bool foldEveryChildAgain(const QSqlDatabase& db) {
+namespace {
+
+// The memories of the children a WHERE clause picks dropped, and folded again from their
+// answers in the order they were given; the clause is said for the memory table and for the
+// results ("r."), with the same values. A sheet graded with nothing typed is no answer.
+bool foldAgainWhere(const QSqlDatabase& db, const QString& memoryWhere, const QString& resultsWhere,
+                    const QVariantList& values) {
     QSqlQuery clear(db);
-    if (!clear.exec("DELETE FROM memory")) return false;
+    if (!run(clear, "DELETE FROM memory" + memoryWhere, values)) return false;
     QSqlQuery rows(db);
     rows.setForwardOnly(true);
-    if (!rows.exec("SELECT r.name, r.at, p.key, p.verdict, p.ms, r.fast_ms FROM problems p "
-                   "JOIN results r ON r.id = p.result_id WHERE r.blank = 0 "
-                   "ORDER BY r.at, r.id, p.position"))
+    if (!run(rows,
+             "SELECT r.name, r.at, p.key, p.verdict, p.ms, r.fast_ms FROM problems p "
+             "JOIN results r ON r.id = p.result_id WHERE r.blank = 0" +
+                 resultsWhere + " ORDER BY r.at, r.id, p.position",
+             values))
         return false;
     MemoryFold memory(db);
     if (!memory.ready()) return false;
@@ -86,6 +95,20 @@ bool foldEveryChildAgain(const QSqlDatabase& db) {
             return false;
     }
     return memory.save();
+}
+
+} // namespace
+
+bool foldEveryChildAgain(const QSqlDatabase& db) {
+    return foldAgainWhere(db, {}, {}, {});
+}
+
+bool foldAgain(const QSqlDatabase& db, const std::vector<QString>& names) {
+    // A child at a time, along the index of a child's results: erasing one child's week out
+    // of a class's year of rows reads that child's rows alone.
+    for (const QString& name : names)
+        if (!foldAgainWhere(db, " WHERE name = ?", " AND r.name = ?", {name})) return false;
+    return true;
 }
 
 } // namespace store::sqlite

@@ -1,7 +1,7 @@
 // Each child's memory of the one-digit facts as the file keeps it (the memory table): answers
 // folded into it with learning::review::remember, each memory read from the table when first
-// needed, kept through a batch and written back once; and every memory made again from the
-// answers the file holds.
+// needed, kept through a batch and written back once; and memories made again from the
+// answers the file holds, every child's or a few children's.
 //
 // Not its job: the rule of the fold (learning::review), transactions (its callers run it
 // inside their own), or reading memories for a window (SqliteStore::memories).
@@ -38,5 +38,8 @@ private:
 
 // Every child's memories made again from every answer the file holds, oldest first.
 bool foldEveryChildAgain(const QSqlDatabase& db);
+// The memories of these names (as their results hold them) made again from the answers they
+// have; every other child's rows are left as they are.
+bool foldAgain(const QSqlDatabase& db, const std::vector<QString>& names);
 
 } // namespace store::sqlite
