@@ -1,7 +1,8 @@
 // Each child's memory of the one-digit facts, kept in the record: folded from every answer as
 // results are written (a sheet's as well as ふくしゅう's, in any form of the fact), the same
-// after a restart, made again when results are erased, and built from the answers an older file
-// already holds when it is brought up to date.
+// after a restart, made again from what is left when a child's results are erased (no other
+// child's touched), and built from the answers an older file already holds when it is brought
+// up to date.
 #include "learning/review.h"
 #include "store/record_fixture.h"
 #include "windows/windows.h"
@@ -98,6 +99,46 @@ TEST_F(RecordMemory, EveryAnswerFoldsIntoTheChildsMemoryOfItsFact) {
     taro = byKey(store().memories("たろう"));
     EXPECT_EQ(taro["7×8"].Answers, 2);
     EXPECT_EQ(taro["7×8"].Last, Rating::Hard);
+}
+
+TEST_F(RecordMemory, ErasingAChildsResultsLeavesEveryOtherChildsMemoryAsItWas) {
+    fill();
+    // はなこ's sheets stored out of their time order (the computer's clock set back between
+    // them): her memory as folded when they were stored is not what a fold in time order
+    // makes, so a fold of her answers again would show.
+    store().addAt(
+        {.Window = "Form4",
+         .Name = "はなこ",
+         .Problems = {{"3+4", "8", "7", Verdict::Wrong}, {"5+6", "11", "11", Verdict::Right}}},
+        Tuesday);
+    ASSERT_TRUE(store().flush(Settle));
+    store().addAt(
+        {.Window = "Form4", .Name = "はなこ", .Problems = {{"5+6", "11", "11", Verdict::Right}}},
+        "2026-11-30 09:00:00");
+    ASSERT_TRUE(store().flush(Settle));
+    const QString hanako = "SELECT * FROM memory WHERE name = 'はなこ' ORDER BY key";
+    std::vector<std::string> before;
+    {
+        RawFile raw(file());
+        before = raw.lines(hanako);
+    }
+    ASSERT_EQ(before.size(), 2u);
+
+    // たろう's ふくしゅう erased: what Monday's sheet said is what he remembers.
+    EXPECT_EQ(store().erase({.Who = learning::Filter::Names::One,
+                             .Name = "たろう",
+                             .Window = std::string(windows::Review)}),
+              1);
+    RawFile raw(file());
+    EXPECT_EQ(raw.lines(hanako), before);
+    std::map<std::string, FactMemory> taro = byKey(store().memories("たろう"));
+    ASSERT_EQ(taro.size(), 2u);
+    FactMemory want78{.Key = "7×8"}, want23{.Key = "2×3"};
+    review::remember(want78, Rating::Again, review::dayOf(Monday));
+    review::remember(want78, Rating::Hard, review::dayOf(Monday));
+    review::remember(want23, Rating::Hard, review::dayOf(Monday));
+    expectSame(taro["7×8"], want78);
+    expectSame(taro["2×3"], want23);
 }
 
 TEST_F(RecordMemory, AnOlderFileGetsTheMemoriesOfTheAnswersItHolds) {

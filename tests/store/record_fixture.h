@@ -11,10 +11,13 @@
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
 #include <string>
+#include <vector>
 
 namespace recordtest {
 
@@ -40,6 +43,23 @@ public:
     bool exec(const QString& sql) {
         QSqlQuery q(QSqlDatabase::database(name_, false));
         return q.exec(sql);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
+    // Every row of a query, a line each, its columns joined by "|"; real numbers with every
+    // digit they have, so that two lines are equal only when the stored values are.
+    std::vector<std::string> lines(const QString& sql) {
+        std::vector<std::string> out;
+        QSqlQuery q(db());
+        if (!q.exec(sql)) return {"(failed)"};
+        while (q.next()) {
+            QStringList columns;
+            for (int i = 0; i < q.record().count(); ++i)
+                columns << (q.value(i).typeId() == QMetaType::Double
+                                ? QString::number(q.value(i).toDouble(), 'g', 17)
+                                : q.value(i).toString());
+            out.push_back(columns.join("|").toStdString());
+        }
+        return out;
     }
 
 private:
