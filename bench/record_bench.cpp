@@ -1,13 +1,15 @@
 // The learning record's costs: what recording adds to a grading (the same grading with the
 // record open and with it off), the cost of handing one result over, opening the record
-// window over 100,000 stored results, and its にがて view and practice sheet over 1,000,000
-// stored problems.
+// window over 100,000 stored results, its にがて view and practice sheet over 1,000,000
+// stored problems, and けす of one child's sheets of a drill among them.
 #include "drills/hundred/sum_grid.h"
 #include "drills/written/addition.h"
 #include "platform/forms/application.h"
 #include "platform/store/recorder.h"
 #include "recordview/record_window.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <array>
@@ -294,5 +296,42 @@ void BM_WeakSpots1M(benchmark::State& state) {
                                 : ", one child"));
 }
 BENCHMARK(BM_WeakSpots1M)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// けす of one child's sheets of one drill in a copy of the file of 1,000,000 problems: たろう's
+// 750 sheets of the 九九 grid, beside his 750 of the hundred cells and his sister's 8,500 (the
+// worst layout). The sheets go, with their problems and their tries in the sums, and the
+// memories are made again of that child alone from the answers he has left.
+void BM_EraseOneChildsDrill1M(benchmark::State& state) {
+    static QTemporaryDir filledDir; // filled once, copied for every erase
+    static const bool filled = [] {
+        store::Recorder store;
+        store.open(filledDir.path().toStdString());
+        fillMillionProblems(store, Layout::Worst);
+        return true;
+    }();
+    (void)filled;
+    const learning::Filter taro{
+        .Who = learning::Filter::Names::One, .Name = "たろう", .Window = "Form8"};
+    long long erased = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            QTemporaryDir dir;
+            for (const QString tail : {"", "-wal"})
+                QFile::copy(QDir(filledDir.path()).filePath(store::FileName + tail),
+                            QDir(dir.path()).filePath(store::FileName + tail));
+            // The writer waits: the erase runs on the reader's connection, as the window's.
+            store::Recorder store;
+            store.open(dir.path().toStdString(), store::StartMode::Record, std::chrono::hours(1));
+            benchmark::DoNotOptimize(store.count({})); // the file open and in the cache
+            state.ResumeTiming();
+            erased = store.erase(taro);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::to_string(erased) + " sheets erased");
+}
+BENCHMARK(BM_EraseOneChildsDrill1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
