@@ -173,11 +173,11 @@ std::span<const Option> optionsOf(std::string_view name, Choice c) {
 std::string idOf(std::string_view name, Choice c, std::string_view text) {
     const std::span<const Option> options = optionsOf(name, c);
     if (options.empty() || text.empty()) return std::string(text);
+    const std::vector<std::string_view> given = partsOf(text, IdSeparator);
+    if (std::all_of(given.begin(), given.end(),
+                    [&](std::string_view part) { return byId(options, part); }))
+        return std::string(text);
     std::vector<std::string_view> ids;
-    for (const std::string_view part : partsOf(text, IdSeparator))
-        if (byId(options, part)) ids.push_back(part);
-    if (ids.size() == partsOf(text, IdSeparator).size()) return std::string(text);
-    ids.clear();
     for (const std::string_view part : partsOf(text, CaptionSeparator)) {
         const Option* o = byCaption(options, part);
         if (!o) return std::string(text);
