@@ -269,8 +269,8 @@ double sheetDay(Child& c, double start, Rng& rng, Outcome& o) {
 }
 
 // ---- (b) ふくしゅう --------------------------------------------------------------------------
-// As the window runs it: plan() for each session, Session asks, every answer rated and
-// remembered at once, a miss copied; a session that ends early is followed by another.
+// As the window runs it: plan() for each session, Session asks, every answer folded into the
+// memory at once (learning::evidence), a miss copied; a session that ends early is followed by another.
 struct Review {
     std::vector<review::FactMemory> Memories;
     std::map<std::string, int> Index;
@@ -291,8 +291,11 @@ double reviewDay(Child& c, Review& rv, int day, double start, Rng& rng, Outcome&
     double t = 0;
     while (t < PracticeSeconds) {
         t += SessionSeconds;
+        std::vector<std::string> fluent;
+        for (const review::FactMemory& m : rv.Memories)
+            if (m.fluent()) fluent.push_back(m.Key);
         review::Session s(review::plan(review::Set::TimesTable, rv.Memories, localDay(t), settings),
-                          settings);
+                          settings, std::move(fluent));
         if (s.stage() == review::Session::Stage::Finished) break;
         while (s.stage() != review::Session::Stage::Finished && t < PracticeSeconds) {
             const std::string key = s.current();
@@ -301,10 +304,12 @@ double reviewDay(Child& c, Review& rv, int day, double start, Rng& rng, Outcome&
             const Child::Recall r = c.attempt(f, start + t, rng);
             const double shown = t;
             // A miss types a near answer; one as good as another to the session.
-            s.answer(r.Recalled ? right : std::to_string(std::stoi(right) + 1),
-                     int(std::lround(r.Seconds * 1000)));
+            const learning::Problem p =
+                s.answer(r.Recalled ? right : std::to_string(std::stoi(right) + 1),
+                         int(std::lround(r.Seconds * 1000)));
             t += r.Seconds;
-            review::remember(rv.Memories[size_t(f)], s.ratings().back(), localDay(t));
+            learning::evidence::fold(rv.Memories[size_t(f)], p, s.reasks().back(), settings.FastMs,
+                                     localDay(t));
             ++o.Problems;
             ++o.Table;
             if (s.stage() == review::Session::Stage::Copying) {

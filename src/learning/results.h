@@ -122,7 +122,11 @@ struct Fact {
     int Tries = 0;
     int Missed = 0;
 };
-// One child's memory of one fact, folded from its answers (learning/review.h).
+// Right and timed within the limit on this many different days, and a fact is fluent
+// (learning/evidence.h).
+inline constexpr int FluentDays = 2;
+
+// One child's memory of one fact, folded from its answers (learning/evidence.h).
 struct FactMemory {
     std::string Key;     // the fact's key, "7×8"
     fsrs::Memory Memory; // after its last answer
@@ -130,11 +134,16 @@ struct FactMemory {
     int Answers = 0;     // how many answers it has had (0: never seen)
     int Lapses = 0;      // how many of them, after the first, were Again
     fsrs::Rating Last = fsrs::Rating::Again;
+    double FirstDay = -1; // when it was first answered (-1: never, or not known)
+    // Different days with a right answer timed within the limit, since its last miss or slow
+    // timed answer, and the last such day (-1: none).
+    int FastDays = 0;
+    double LastFastDay = -1;
+    bool Slow = false; // its last timed answer was right but over the limit
     bool seen() const { return Answers > 0; }
-    // The last answer was fast.
-    bool fast() const {
-        return Answers > 0 && (Last == fsrs::Rating::Good || Last == fsrs::Rating::Easy);
-    }
+    // Known well: right within the limit in its last timed answers on FluentDays different
+    // days, with no miss since.
+    bool fluent() const { return FastDays >= FluentDays; }
 };
 
 // かだい: work a teacher set, as a pupil's computer keeps it (learning/assignments.h counts it).

@@ -1,5 +1,6 @@
 #include "learning/review.h"
 
+#include "learning/evidence.h"
 #include "learning/local_time.h"
 #include "learning/problem_key.h"
 
@@ -99,6 +100,7 @@ void remember(FactMemory& m, fsrs::Rating r, double day) {
     const bool known = m.Answers > 0 && m.Memory.Stability >= 0.001 && m.Memory.Difficulty >= 1;
     m.Memory = known ? fsrs::next(m.Memory, elapsedDays(m.LastDay, day), r) : fsrs::first(r);
     if (m.Answers > 0 && r == fsrs::Rating::Again) ++m.Lapses;
+    if (m.Answers == 0) m.FirstDay = day;
     ++m.Answers;
     m.LastDay = day;
     m.Last = r;
@@ -112,6 +114,7 @@ double recall(const FactMemory& m, double day) {
 bool due(const FactMemory& m, double day) {
     if (!m.seen()) return false;
     if (m.Last == fsrs::Rating::Again) return true;
+    if (m.Slow && elapsedDays(m.LastDay, day) >= 1) return true;
     return elapsedDays(m.LastDay, day) >= fsrs::intervalDays(m.Memory.Stability);
 }
 
@@ -121,6 +124,22 @@ std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, do
     std::map<std::string, const FactMemory*> known;
     for (const FactMemory& m : memories)
         if (m.seen()) known[m.Key] = &m;
+    // New facts: a few a session and a day, and none while the child misses much of late (the
+    // facts of the set last answered on the last day she practised it).
+    double lastDay = -1;
+    for (const auto& [key, m] : known)
+        if (setOf(key) == s) lastDay = std::max(lastDay, std::floor(m->LastDay));
+    int recent = 0, recentMissed = 0, newToday = 0;
+    for (const auto& [key, m] : known) {
+        if (setOf(key) != s) continue;
+        if (std::floor(m->LastDay) == lastDay) {
+            ++recent;
+            recentMissed += m->Last == fsrs::Rating::Again;
+        }
+        newToday += m->FirstDay >= 0 && std::floor(m->FirstDay) == std::floor(day);
+    }
+    const bool mostlyRight = recent < RecentEnough || recentMissed * 4 <= recent;
+    const int newAllowed = mostlyRight ? std::clamp(MostNewADay - newToday, 0, MostNew) : 0;
 
     // Due facts, the least likely recalled first (a missed one before any other); new facts in
     // the set's order; facts answered fast, the longest unasked first; the rest still learning,
@@ -130,13 +149,13 @@ std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, do
     for (const std::string& key : factsOf(s)) {
         const auto it = known.find(key);
         if (it == known.end()) {
-            if (int(fresh.size()) < MostNew) fresh.push_back(key);
+            if (int(fresh.size()) < newAllowed) fresh.push_back(key);
             continue;
         }
         const FactMemory* m = it->second;
         if (due(*m, day))
             dueFacts.push_back(m);
-        else if (m->fast())
+        else if (m->fluent())
             fastFacts.push_back(m);
         else
             learning.push_back(m);
@@ -152,8 +171,10 @@ std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, do
         fastFacts.begin(), fastFacts.end(),
         [](const FactMemory* x, const FactMemory* y) { return x->LastDay < y->LastDay; });
 
-    // At least one in three a fact answered fast, when the child has such facts.
-    const int rehearsal = std::min<int>(int(fastFacts.size()), (n + 2) / 3);
+    // At least the fluent share, when the child has such facts.
+    const int rehearsal = std::min<int>(
+        int(fastFacts.size()),
+        (n * FluentShareNumerator + FluentShareDenominator - 1) / FluentShareDenominator);
     std::vector<std::string> work;
     for (const FactMemory* m : dueFacts)
         work.push_back(m->Key);
@@ -165,7 +186,7 @@ std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, do
     std::vector<std::string> easy;
     for (int i = 0; i < rehearsal; ++i)
         easy.push_back(fastFacts[size_t(i)]->Key);
-    // Room left: more of the facts answered fast (the longest unasked first, so they too come
+    // Room left: more of the fluent facts (the longest unasked first, so they too come
     // round); with none left, the facts being learnt are asked again, each after the others (a
     // child just starting meets its few new facts several times). A simulated class learnt more
     // from the wider mix than from second askings within one session.
@@ -175,13 +196,13 @@ std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, do
     for (size_t i = 0; unique > 0 && int(work.size() + easy.size()) < n; ++i)
         work.push_back(work[i % unique]);
 
-    // Spread the rehearsal among the work: a fast fact after every two others where they last.
+    // The fluent facts spread evenly among the work, the work leading.
     std::vector<std::string> out;
+    const size_t total = work.size() + easy.size();
     size_t w = 0, e = 0;
-    while (w < work.size() || e < easy.size()) {
-        for (int k = 0; k < 2 && w < work.size(); ++k)
-            out.push_back(work[w++]);
-        if (e < easy.size()) out.push_back(easy[e++]);
+    for (size_t i = 0; i < total; ++i) {
+        const bool fluentNext = e < easy.size() && (w == work.size() || (e + 1) * total <= (i + 1) * easy.size());
+        out.push_back(fluentNext ? easy[e++] : work[w++]);
     }
     // Never the same fact twice in a row, where another order can avoid it.
     for (size_t i = 1; i < out.size(); ++i)
@@ -207,22 +228,32 @@ long long median(std::vector<long long> v) {
 } // namespace
 
 std::map<std::string, Timing> timingsOf(const std::vector<Try>& timed, int fastMs) {
-    // Every timed answer of a fact, a wrong one as slower than any (a fact missed half the time
-    // is not fast), and its right ones' times.
-    std::map<std::string, std::pair<std::vector<long long>, std::vector<long long>>> times;
-    for (const Try& t : timed) {
-        const std::optional<Arithmetic> fact = factOf(t.Of.Key);
-        if (!fact || t.Of.Ms < 0) continue;
-        auto& [all, right] = times[factKey(*fact)];
-        const bool isRight = t.Of.Mark == Verdict::Right;
-        all.push_back(isRight ? t.Of.Ms : std::numeric_limits<int>::max());
-        if (isRight) right.push_back(t.Of.Ms);
-    }
+    // Each fact's right answers' times, and its fluency folded from every timed try as the
+    // child's memory folds it: the tries of one result (one time and name) read as one session,
+    // a fact asked again after its miss there being no evidence.
+    std::map<std::string, std::vector<long long>> rightTimes;
+    std::map<std::string, FactMemory> memories;
     std::map<std::string, Timing> out;
-    for (const auto& [key, both] : times)
-        out[key] = {.Timed = int(both.first.size()),
-                    .MedianMs = both.second.empty() ? -1 : int(median(both.second)),
-                    .Fast = median(both.first) <= fastMs};
+    evidence::Reasks reasks;
+    const Try* previous = nullptr;
+    for (const Try& t : timed) {
+        if (t.Of.Ms < 0) continue;
+        if (!previous || previous->When != t.When || previous->Name != t.Name)
+            reasks = evidence::Reasks();
+        previous = &t;
+        const bool reask = reasks.next(t.Of);
+        const std::optional<Arithmetic> fact = factOf(t.Of.Key);
+        if (!fact) continue;
+        const std::string key = factKey(*fact);
+        ++out[key].Timed;
+        if (t.Of.Mark == Verdict::Right) rightTimes[key].push_back(t.Of.Ms);
+        evidence::fold(memories[key], t.Of, reask, fastMs, dayOf(t.When));
+    }
+    for (auto& [key, timing] : out) {
+        const auto times = rightTimes.find(key);
+        timing.MedianMs = times == rightTimes.end() ? -1 : int(median(times->second));
+        timing.Fast = memories[key].fluent();
+    }
     return out;
 }
 
@@ -255,8 +286,10 @@ std::string digitsOf(const std::string& typed) {
     return out;
 }
 
-Session::Session(std::vector<std::string> problems, Settings settings)
-    : settings_(settings), queue_(std::move(problems)), again_(queue_.size(), false) {
+Session::Session(std::vector<std::string> problems, Settings settings,
+                 std::vector<std::string> fluent)
+    : settings_(settings), queue_(std::move(problems)), again_(queue_.size(), false),
+      fluent_(std::move(fluent)) {
     if (queue_.empty()) stage_ = Stage::Finished;
 }
 
@@ -275,25 +308,27 @@ Problem Session::answer(const std::string& typed, int ms) {
     if (!inTime && p.Mark == Verdict::Right) p.Mark = Verdict::Wrong;
     p.Ms = ms < 0 ? TimeLimitMs : ms;
     answers_.push_back(p);
-    ratings_.push_back(rate(p.Mark, p.Ms, settings_.FastMs));
+    reasks_.push_back(reasksSeen_.next(p));
     if (p.Mark == Verdict::Right) {
         advance();
         return p;
     }
-    // Missed: asked again after three others (or as many as are left), the session keeping
-    // its length where a later problem that is not itself a second asking can give way.
-    const size_t at = std::min<size_t>(queue_.size(), 4);
-    queue_.insert(queue_.begin() + long(at), key);
-    again_.insert(again_.begin() + long(at), true);
-    if (done() + int(queue_.size()) - 1 >
-        std::clamp(settings_.Problems, FewestProblems, MostProblems))
-        for (size_t i = queue_.size(); i-- > at + 1;)
-            if (!again_[i]) {
-                queue_.erase(queue_.begin() + long(i));
-                again_.erase(again_.begin() + long(i));
-                break;
-            }
     stage_ = Stage::Copying;
+    // Missed: asked again once, after three others. A problem later in the session that is
+    // neither fluent nor itself asked again gives way, so the session keeps the length the
+    // child was shown; where none can (near the end), the copy was the practice.
+    if (again_.front()) return p;
+    const size_t at = 4; // the current problem, then three others
+    for (size_t i = queue_.size(); i-- > at;) {
+        if (again_[i] ||
+            std::find(fluent_.begin(), fluent_.end(), queue_[i]) != fluent_.end())
+            continue;
+        queue_.erase(queue_.begin() + long(i));
+        again_.erase(again_.begin() + long(i));
+        queue_.insert(queue_.begin() + long(at), key);
+        again_.insert(again_.begin() + long(at), true);
+        break;
+    }
     return p;
 }
 
@@ -315,9 +350,11 @@ int Session::right() const {
 }
 
 int Session::fast() const {
-    return int(std::count_if(ratings_.begin(), ratings_.end(), [](fsrs::Rating r) {
-        return r == fsrs::Rating::Good || r == fsrs::Rating::Easy;
-    }));
+    int n = 0;
+    for (size_t i = 0; i < answers_.size(); ++i)
+        if (!reasks_[i] && evidence::speedOf(answers_[i], settings_.FastMs) == evidence::Speed::Fast)
+            ++n;
+    return n;
 }
 
 } // namespace learning::review

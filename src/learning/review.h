@@ -1,15 +1,16 @@
 // ふくしゅう's logic: which one-digit facts a child practises next, and the session that asks them
 // one at a time. Each child (by name) has a memory of each fact, folded from every answer the
 // record holds for it, a sheet's as well as this window's: FSRS's stability and difficulty, when
-// it was last answered, how, and whether that answer was fast. A session takes first the facts
-// due whose recall is least likely, then a few new facts in the order a child meets them, and
-// mixes in facts the child already answers fast so that at least one in three problems is one
+// it was last answered, how, and whether it is fluent (learning/evidence.h). A session takes
+// first the facts due whose recall is least likely, then a few new facts in the order a child
+// meets them, and mixes in fluent facts so that at least one in three problems is one
 // (incremental rehearsal). A fact missed in the session comes back after a few others.
 //
 // Plain C++, no clock of its own: the caller says what day it is (local days since 1970,
 // fractional) and how long an answer took.
 #pragma once
 
+#include "learning/evidence.h"
 #include "learning/fsrs.h"
 #include "learning/results.h"
 
@@ -40,6 +41,16 @@ inline constexpr int DefaultProblems = 20, FewestProblems = 10, MostProblems = 4
 inline constexpr int DefaultFastMs = 3000, FastestLimitMs = 2000, SlowestLimitMs = 6000;
 inline constexpr int TimeLimitMs = 10000; // no answer by then counts as wrong
 inline constexpr int MostNew = 5;         // new facts in one session at most
+inline constexpr int MostNewADay = 10;    // and in one day, however many sessions
+// New facts come only while the child's recent answers are mostly right: no more than one in
+// four of the facts she last answered on her last day of practice missed (once at least this
+// many were).
+inline constexpr int RecentEnough = 4;
+// The share of a session, in problems, given to fluent facts where the child has them:
+// at least half, the low end of the range drill-ratio studies use, so that a struggling child
+// answers at least every other problem with ease while the other half is left for what she
+// does not know yet. A miss never pushes one out (Session).
+inline constexpr int FluentShareNumerator = 1, FluentShareDenominator = 2;
 
 struct Settings {
     int Problems = DefaultProblems; // FewestProblems … MostProblems
@@ -62,7 +73,8 @@ double elapsedDays(double lastDay, double day);
 // How likely the fact is recalled on a day; 0 for a fact never seen.
 double recall(const FactMemory& m, double day);
 // Whether the fact is due on a day: its interval has passed, or its last answer was missed (a
-// missed fact is practised again at once, whatever its interval).
+// missed fact is practised again at once, whatever its interval), or its last timed answer was
+// right but slow and a day has passed since.
 bool due(const FactMemory& m, double day);
 
 // The problems of a session, in order, from the child's memories of the set's facts (facts with
@@ -70,11 +82,15 @@ bool due(const FactMemory& m, double day);
 std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, double day,
                               const Settings& settings = {});
 
-// A session under way: the problems asked one at a time, a missed one asked again after two to
-// four others, and after a miss the right answer copied once before going on.
+// A session under way: the problems asked one at a time, and after a miss the right answer
+// copied once before going on. A missed fact is asked again once, after three others, where a
+// later problem that is neither fluent nor itself asked again can give way to it: the session
+// never grows longer than planned, and a miss near the end is not asked again.
 class Session {
 public:
-    Session(std::vector<std::string> problems, Settings settings);
+    // `fluent`: the planned facts the child knows well; they never give way.
+    Session(std::vector<std::string> problems, Settings settings,
+            std::vector<std::string> fluent = {});
 
     enum class Stage { Asking, Copying, Finished };
     Stage stage() const { return stage_; }
@@ -92,8 +108,10 @@ public:
     bool copy(const std::string& typed);
 
     const std::vector<Problem>& answers() const { return answers_; }
-    const std::vector<fsrs::Rating>& ratings() const { return ratings_; }
+    // Whether each answer was to a fact asked again after its miss (learning/evidence.h).
+    const std::vector<bool>& reasks() const { return reasks_; }
     int right() const;
+    // Right answers within the fast limit, a fact asked again after its miss not counted.
     int fast() const;
 
 private:
@@ -102,20 +120,23 @@ private:
     Settings settings_;
     std::vector<std::string> queue_; // still to ask, the current one first
     std::vector<bool> again_;        // queue_'s items that are a missed fact asked again
+    std::vector<std::string> fluent_;
     std::vector<Problem> answers_;
-    std::vector<fsrs::Rating> ratings_;
+    std::vector<bool> reasks_;
+    evidence::Reasks reasksSeen_;
     Stage stage_ = Stage::Asking;
 };
 
-// How fluent a fact is, from its timed answers: not yet seen, still learning, or fast (the
-// middle of its times, a wrong or missing answer counting as too slow, within the fast limit).
+// How fluent a fact is, from its timed answers: not yet seen, still learning, or fluent
+// (learning/evidence.h).
 enum class Fluency { NotSeen, Learning, Fast };
 struct Timing {
     int Timed = 0;     // answers timed
     int MedianMs = -1; // the middle time of its right answers; -1 for none
-    bool Fast = false;
+    bool Fast = false; // fluent
 };
-// Each fact's timing (by its fact key, "7×8") from timed answers in any of its forms.
+// Each fact's timing (by its fact key, "7×8") from timed answers in any of its forms, oldest
+// first.
 std::map<std::string, Timing> timingsOf(const std::vector<Try>& timed, int fastMs = DefaultFastMs);
 // What a fact tried `tries` times with this timing reads as.
 Fluency fluencyOf(int tries, const Timing& t);

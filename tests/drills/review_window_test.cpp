@@ -7,6 +7,7 @@
 #include "drills/review/stamp_card.h"
 #include "drills/snapshots.h"
 #include "forms/pdf_print.h"
+#include "platform/forms/plain_text.h"
 #include "platform/forms/print_spooler.h"
 #include "recordview/record_window.h"
 #include "store/record_fixture.h"
@@ -70,14 +71,15 @@ TEST_F(ReviewWindow, ASessionTimesEachAnswerAndNoKeyLosesIt) {
     drilltest::press(Qt::Key_Return);
     EXPECT_EQ(w.session()->done(), 0);
 
-    // Fast: "○" for a moment, then the next problem.
+    // Fast: "◎" for a moment, then the next problem.
     answer(w, right(w), 1200);
-    EXPECT_EQ(w.markLabel.caption(), "○");
+    EXPECT_EQ(w.markLabel.caption(), "◎");
     app.advance(frmReview::RightShownMs);
     EXPECT_EQ(w.progressLabel.caption(), "2もんめ ／ 10もん");
     EXPECT_EQ(w.markLabel.caption(), "");
-    // Slow, in full-width digits.
+    // Slow, in full-width digits: right, a single circle.
     answer(w, "２", 4500);
+    EXPECT_EQ(w.markLabel.caption(), "○");
     app.advance(frmReview::RightShownMs);
     // Wrong: the right answer in red, to be copied; a wrong copy stays.
     const std::string missed = w.session()->current();
@@ -113,19 +115,30 @@ TEST_F(ReviewWindow, ASessionTimesEachAnswerAndNoKeyLosesIt) {
                                                           {4500, Verdict::Right},
                                                           {2000, Verdict::Wrong},
                                                           {10000, Verdict::Empty}}));
-    // The child's memories moved with them: 1×1 fast, the missed one to be practised.
+    // The child's memories moved with them: 1×1 fast today (one day: not yet fluent), the
+    // missed one to be practised.
     std::map<std::string, learning::FactMemory> memories;
     for (const learning::FactMemory& m : store().memories("たろう"))
         memories[m.Key] = m;
-    EXPECT_TRUE(memories["1×1"].fast());
+    EXPECT_EQ(memories["1×1"].FastDays, 1);
+    EXPECT_FALSE(memories["1×1"].fluent());
     EXPECT_EQ(memories[missed].Last, learning::fsrs::Rating::Again);
 
-    // Opened again: the name and the set are remembered; the missed fact comes first.
+    // Opened again: no name filled in, and none refused with a sentence. Choosing hers
+    // brings back her set and settings, and the missed fact comes first.
     frmReview& again = window();
+    EXPECT_EQ(again.nameBox.text(), "");
+    again.startButton.click();
+    EXPECT_FALSE(again.inSession());
+    EXPECT_NE(again.statusLabel.caption(), "");
+    again.countChooser.setListIndex(3);
+    ASSERT_TRUE(again.nameButtons[0].visible());
+    again.nameButtons[0].click();
     EXPECT_EQ(again.nameBox.text(), "たろう");
     EXPECT_TRUE(again.timesOption.value());
     EXPECT_EQ(again.countChooser.text(), "10もん");
     again.startButton.click();
+    ASSERT_TRUE(again.inSession());
     EXPECT_EQ(again.session()->current(), missed);
 }
 
@@ -152,20 +165,87 @@ TEST_F(ReviewWindow, AWholeSessionEndsWithItsCountAndTheDaysStamp) {
     EXPECT_EQ(store().count({.Window = std::string(windows::Review)}), 1);
 }
 
+// Yesterday's session as the record keeps it: a miss, its re-ask right and fast, a slow right
+// answer, a fact fluent since the day before. Today the missed and the slow fact come first,
+// and the re-ask moved nothing of the missed fact's memory.
+TEST_F(ReviewWindow, YesterdaysMissedAndSlowFactsLeadTodaysSession) {
+    openRecord();
+    const learning::Day today = forms::today();
+    const auto at = [&](int daysAgo) { return today.plus(-daysAgo).text() + " 17:00:00"; };
+    const auto p = [](const char* key, Verdict mark, int ms) {
+        return learning::Problem{.Key = key,
+                                 .Typed = mark == Verdict::Right ? review::rightAnswerOf(key) : "1",
+                                 .Answer = review::rightAnswerOf(key),
+                                 .Mark = mark,
+                                 .Ms = ms};
+    };
+    const auto session = [&](std::vector<learning::Problem> problems) {
+        return learning::Result{.Window = std::string(windows::Review),
+                                .Exercise = "times",
+                                .Level = "10もん・3びょう",
+                                .Name = "ゆい",
+                                .Problems = std::move(problems),
+                                .FastMs = 3000};
+    };
+    std::vector<learning::Problem> before, yesterday;
+    for (int b = 1; b <= 9; ++b)
+        before.push_back(p(("2×" + std::to_string(b)).c_str(), Verdict::Right, 1000));
+    before.push_back(p("7×8", Verdict::Right, 1000));
+    before.push_back(p("6×7", Verdict::Right, 1000));
+    yesterday = before;
+    yesterday.erase(yesterday.end() - 2, yesterday.end());
+    yesterday.insert(yesterday.begin(), {p("7×8", Verdict::Wrong, 2000),
+                                         p("6×7", Verdict::Right, 5200)});
+    yesterday.insert(yesterday.begin() + 5, p("7×8", Verdict::Right, 900)); // asked again
+    store().addAt(session(before), at(2));
+    store().addAt(session(yesterday), at(1));
+    ASSERT_TRUE(store().flush(Settle));
+    std::map<std::string, learning::FactMemory> memories;
+    for (const learning::FactMemory& m : store().memories("ゆい"))
+        memories[m.Key] = m;
+    EXPECT_EQ(memories["7×8"].Last, learning::fsrs::Rating::Again);
+    EXPECT_EQ(memories["7×8"].Answers, 2);
+    EXPECT_TRUE(memories["6×7"].Slow);
+    EXPECT_TRUE(memories["2×5"].fluent());
+
+    frmReview& w = begin("ゆい");
+    // The first two of the facts she does not know yet; a fluent one between them.
+    std::vector<std::string> first;
+    for (int i = 0; i < 3; ++i) {
+        first.push_back(w.session()->current());
+        answer(w, right(w), 900);
+        app.advance(frmReview::RightShownMs);
+    }
+    EXPECT_EQ(first[0], "7×8");
+    EXPECT_EQ(first[1].rfind("2×", 0), 0u) << first[1];
+    EXPECT_EQ(first[2], "6×7");
+}
+
 TEST(StampCard, MarksTheDaysOfFinishedSessionsAndEachDanAnsweredFast) {
+    // The 3 段 fluent; the 4 段 fast on two days but 4×9 slow on the second; the 5 段 fast on
+    // one day only.
     std::vector<learning::FactMemory> memories;
+    const auto fold = [](learning::FactMemory& m, int ms, double day) {
+        learning::evidence::fold(m, {.Key = m.Key, .Mark = Verdict::Right, .Ms = ms}, false, 3000,
+                                 day);
+    };
     for (int b = 1; b <= 9; ++b) {
         learning::FactMemory m{.Key = "3×" + std::to_string(b)};
-        review::remember(m, learning::fsrs::Rating::Good, 20000);
+        fold(m, 1000, 19999);
+        fold(m, 1000, 20000);
         memories.push_back(m);
         learning::FactMemory slow{.Key = "4×" + std::to_string(b)};
-        review::remember(slow, b == 9 ? learning::fsrs::Rating::Hard : learning::fsrs::Rating::Easy,
-                         20000);
+        fold(slow, 1000, 19999);
+        fold(slow, b == 9 ? 4000 : 1000, 20000);
         memories.push_back(slow);
+        learning::FactMemory once{.Key = "5×" + std::to_string(b)};
+        fold(once, 1000, 20000);
+        memories.push_back(once);
     }
     const std::array<bool, 9> dan = drills::fastDan(memories);
     EXPECT_TRUE(dan[2]);
     EXPECT_FALSE(dan[3]); // 4×9 slow
+    EXPECT_FALSE(dan[4]); // one day only
     EXPECT_FALSE(dan[0]);
     const forms::Document card = drills::stampCardDocument(
         {.Name = "はなこ",

@@ -68,6 +68,15 @@ FactMemory known(const std::string& key, Rating r, double day) {
     return m;
 }
 
+// A fact answered right and fast on the day before and on the day: fluent.
+FactMemory fluentOn(const std::string& key, double day) {
+    FactMemory m{.Key = key};
+    for (double d : {day - 1, day})
+        learning::evidence::fold(m, {.Key = key, .Mark = Verdict::Right, .Ms = 1000}, false, 3000,
+                                 d);
+    return m;
+}
+
 TEST(ReviewPlan, AChildJustStartingMeetsFiveNewFactsAgainAndAgain) {
     const std::vector<std::string> plan = review::plan(review::Set::TimesTable, {}, 20000);
     ASSERT_EQ(plan.size(), 20u);
@@ -83,15 +92,15 @@ TEST(ReviewPlan, MissedAndDueFirstThenAFewNewWithFastOnesMixedIn) {
     const double today = 20000.5;
     std::vector<FactMemory> memories;
     // 7×8 missed on a sheet this morning; 6×7 due long ago, 3×4 due a little; every 2 and 5
-    // times fact answered fast yesterday (not due); 9×9 slow, answered today (not due).
+    // times fact fluent since yesterday (not due); 9×9 slow, answered today (not due).
     memories.push_back(known("7×8", Rating::Again, today - 0.2));
     FactMemory longAgo = known("6×7", Rating::Good, today - 60);
     FactMemory lately = known("3×4", Rating::Good, today - 5);
     memories.push_back(longAgo);
     memories.push_back(lately);
     for (int b = 1; b <= 9; ++b) {
-        memories.push_back(known("2×" + std::to_string(b), Rating::Easy, today - 1));
-        memories.push_back(known("5×" + std::to_string(b), Rating::Easy, today - 1));
+        memories.push_back(fluentOn("2×" + std::to_string(b), today - 1));
+        memories.push_back(fluentOn("5×" + std::to_string(b), today - 1));
     }
     memories.push_back(known("9×9", Rating::Hard, today));
     ASSERT_TRUE(review::due(memories[0], today));
@@ -126,16 +135,68 @@ TEST(ReviewPlan, MissedAndDueFirstThenAFewNewWithFastOnesMixedIn) {
             << i;
 }
 
-TEST(ReviewSession, AMissIsCopiedOnceAndAskedAgainAfterAFewOthers) {
+// New facts come only while the child's recent answers are mostly right, a few a day; at
+// least half of a session is fluent facts where there are enough of them.
+TEST(ReviewPlan, NewFactsWaitForMostlyRightAnswersAndAFewADayAndHalfIsFluent) {
+    const double today = 20000.6;
+    // The 2 and 5 段 fluent since yesterday; then the 3 段 answered today, some missed.
+    const auto child = [&](int missed, int newToday) {
+        std::vector<FactMemory> memories;
+        for (int b = 1; b <= 9; ++b) {
+            memories.push_back(fluentOn("2×" + std::to_string(b), today - 1));
+            memories.push_back(fluentOn("5×" + std::to_string(b), today - 1));
+        }
+        for (int b = 1; b <= 8; ++b) {
+            FactMemory m{.Key = "3×" + std::to_string(b)};
+            if (b > newToday) review::remember(m, Rating::Good, today - 3);
+            review::remember(m, b <= missed ? Rating::Again : Rating::Good, today - 0.1);
+            memories.push_back(m);
+        }
+        return memories;
+    };
+    struct Case {
+        const char* What;
+        int Missed, NewToday;
+        int WantNew;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"mostly right", 2, 0, review::MostNew},
+             {"more than one in four missed of late", 3, 0, 0},
+             {"eight new already today", 0, 8, review::MostNewADay - 8},
+             {"ten new already today", 0, 8 + 2, 0},
+         }) {
+        std::vector<FactMemory> memories = child(c.Missed, std::min(c.NewToday, 8));
+        for (int b = 1; b <= c.NewToday - 8; ++b) { // more new today, from another 段
+            FactMemory m{.Key = "4×" + std::to_string(b)};
+            review::remember(m, Rating::Good, today - 0.2);
+            memories.push_back(m);
+        }
+        const std::vector<std::string> plan =
+            review::plan(review::Set::TimesTable, memories, today);
+        ASSERT_EQ(plan.size(), 20u) << c.What;
+        std::set<std::string> fresh;
+        int fluent = 0;
+        for (const std::string& key : plan) {
+            const auto m = std::find_if(memories.begin(), memories.end(),
+                                        [&](const FactMemory& x) { return x.Key == key; });
+            if (m == memories.end()) fresh.insert(key);
+            else fluent += m->fluent();
+        }
+        EXPECT_EQ(int(fresh.size()), c.WantNew) << c.What;
+        EXPECT_GE(fluent * 2, int(plan.size())) << c.What;
+    }
+}
+
+TEST(ReviewSession, AMissIsCopiedOnceAndAskedAgainOnceAfterThreeOthers) {
     std::vector<std::string> plan;
     for (int b = 1; b <= 10; ++b)
         plan.push_back("3×" + std::to_string(b % 9 + 1));
-    review::Session s(plan, {.Problems = 10, .FastMs = 3000});
+    // 3×2 is fluent: it never gives way to a fact asked again.
+    review::Session s(plan, {.Problems = 10, .FastMs = 3000}, {"3×2"});
     EXPECT_EQ(s.current(), "3×2");
     // Right and fast; right and slow; in full-width digits.
     EXPECT_EQ(s.answer("6", 1200).Mark, Verdict::Right);
     EXPECT_EQ(s.answer("９", 4500).Mark, Verdict::Right);
-    EXPECT_EQ(s.ratings(), (std::vector<Rating>{Rating::Easy, Rating::Hard}));
     // Wrong: the right answer is to be copied; a wrong copy stays.
     const std::string missed = s.current();
     EXPECT_EQ(s.answer("11", 2000).Mark, Verdict::Wrong);
@@ -143,7 +204,8 @@ TEST(ReviewSession, AMissIsCopiedOnceAndAskedAgainAfterAFewOthers) {
     EXPECT_FALSE(s.copy("13"));
     EXPECT_EQ(s.stage(), review::Session::Stage::Copying);
     EXPECT_TRUE(s.copy("１２"));
-    // Back after three others, and the session keeps its ten problems.
+    // Back after three others, and the session keeps its ten problems: the last planned one
+    // that is not fluent (3×1) gave way.
     std::vector<std::string> next;
     for (int i = 0; i < 4; ++i) {
         next.push_back(s.current());
@@ -152,7 +214,12 @@ TEST(ReviewSession, AMissIsCopiedOnceAndAskedAgainAfterAFewOthers) {
     EXPECT_EQ(next[3], missed);
     EXPECT_NE(next[0], missed);
     EXPECT_EQ(s.total(), 10);
-    // Too late is wrong, however right; no answer at all too.
+    // Asked again is practice: right and fast, but not counted fast.
+    EXPECT_EQ(s.reasks(), (std::vector<bool>{false, false, false, false, false, false, true}));
+    EXPECT_EQ(s.fast(), 4);
+    // Too late is wrong, however right; no answer at all too. Near the end neither comes
+    // back, and the count the child was shown never grows.
+    std::vector<std::string> rest;
     const Verdict late = s.answer(review::rightAnswerOf(s.current()), 10001).Mark;
     EXPECT_EQ(late, Verdict::Wrong);
     s.copy(review::rightAnswerOf(s.current()));
@@ -160,14 +227,32 @@ TEST(ReviewSession, AMissIsCopiedOnceAndAskedAgainAfterAFewOthers) {
     EXPECT_EQ(none.Mark, Verdict::Empty);
     EXPECT_EQ(none.Ms, review::TimeLimitMs);
     s.copy(none.Answer);
-    // Near the end no planned problem is left to give way: the session grows by the misses.
-    while (s.stage() == review::Session::Stage::Asking)
+    while (s.stage() == review::Session::Stage::Asking) {
+        rest.push_back(s.current());
         s.answer(review::rightAnswerOf(s.current()), 900);
+    }
     EXPECT_EQ(s.stage(), review::Session::Stage::Finished);
-    EXPECT_EQ(s.done(), 12);
-    EXPECT_EQ(s.right(), 9);
+    EXPECT_EQ(s.done(), 10);
+    EXPECT_EQ(s.right(), 7);
     EXPECT_EQ(s.answers()[0].Ms, 1200);
     EXPECT_EQ(s.answers()[0].Key, "3×2");
+    EXPECT_EQ(s.answers().back().Key, "3×2");
+    EXPECT_EQ(rest.back(), "3×2");
+}
+
+// A fact missed again when asked again is not asked a third time: the copy was the practice.
+TEST(ReviewSession, AFactMissedWhenAskedAgainIsNotAskedAThirdTime) {
+    const std::vector<std::string> plan{"7×8", "2×2", "2×3", "2×4", "2×5", "2×6", "2×7", "2×8"};
+    review::Session s(plan, {.Problems = 10, .FastMs = 3000});
+    int asked = 0;
+    while (s.stage() != review::Session::Stage::Finished) {
+        const bool isIt = s.current() == "7×8";
+        asked += isIt;
+        s.answer(isIt ? "54" : review::rightAnswerOf(s.current()), 1500);
+        if (s.stage() == review::Session::Stage::Copying) s.copy(review::rightAnswerOf(s.current()));
+    }
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(s.done(), 8);
 }
 
 TEST(ReviewMemory, AMissMakesAFactDueAtOnceAndAGoodAnswerSpacesItOut) {
@@ -183,26 +268,41 @@ TEST(ReviewMemory, AMissMakesAFactDueAtOnceAndAGoodAnswerSpacesItOut) {
     EXPECT_DOUBLE_EQ(review::elapsedDays(100.95, 101.01), 1);
 }
 
-TEST(ReviewTimings, AFactIsFastWhenTheMiddleOfItsTimesIsWithinTheLimitMissesCountingSlow) {
-    const auto t = [](const std::string& key, int ms, Verdict mark = Verdict::Right) {
-        return learning::Try{.Of = {.Key = key, .Mark = mark, .Ms = ms}};
+// The grids' ◎ is the memory's fluency, folded from the timed tries alone.
+TEST(ReviewTimings, AFactIsFluentWhenFastOnTwoDaysSinceItsLastMiss) {
+    const auto t = [](const std::string& when, const std::string& key, int ms,
+                      Verdict mark = Verdict::Right) {
+        return learning::Try{.When = when, .Name = "はな", .Of = {.Key = key, .Mark = mark, .Ms = ms}};
     };
+    const std::string day1 = "2026-12-01 10:00:00", day2 = "2026-12-02 10:00:00",
+                      day3 = "2026-12-03 10:00:00";
     const std::vector<learning::Try> timed{
-        t("7×8", 1500),    t("7×8", 2500),
-        t("□×8=56", 1800),                                // fast, in two forms
-        t("6×7", 1200),    t("6×7", 900, Verdict::Wrong), // half missed: not fast
-        t("3+4", 4000),    t("3+4", 3500),                // right but slow
-        t("9×9", -1),                                     // not timed: left out
+        t(day1, "7×8", 1500),         t(day1, "4×4", 1000), t(day1, "4×4", 900),
+        t(day1, "6×7", 1200),         t(day1, "3+4", 2000), t(day1, "5×5", 2000, Verdict::Wrong),
+        t(day1, "5×5", 1000), // asked again after its miss: no evidence
+        t(day1, "9×9", -1),   // not timed: left out
+        t(day2, "□×8=56", 1800),      t(day2, "7×8", 2500), t(day2, "6×7", 1300),
+        t(day2, "3+4", 4000),         t(day2, "5×5", 1100),
+        t("2026-12-03 09:00:00", "6×7", 2000, Verdict::Wrong), t(day3, "6×7", 1000),
     };
     const std::map<std::string, review::Timing> got = review::timingsOf(timed, 3000);
-    ASSERT_EQ(got.size(), 3u);
-    EXPECT_TRUE(got.at("7×8").Fast);
+    ASSERT_EQ(got.size(), 5u);
+    struct Case {
+        std::string Fact;
+        bool Fluent;
+        int MedianMs;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"7×8", true, 1800},  // fast on two days, in two forms
+             {"4×4", false, 950},  // fast twice on one day
+             {"6×7", false, 1200}, // fast on two days, then missed
+             {"3+4", false, 3000}, // fast, then right but slow
+             {"5×5", false, 1050}, // its first day's fast answer was asked again after a miss
+         }) {
+        EXPECT_EQ(got.at(c.Fact).Fast, c.Fluent) << c.Fact;
+        EXPECT_EQ(got.at(c.Fact).MedianMs, c.MedianMs) << c.Fact;
+    }
     EXPECT_EQ(got.at("7×8").Timed, 3);
-    EXPECT_EQ(got.at("7×8").MedianMs, 1800);
-    EXPECT_FALSE(got.at("6×7").Fast);
-    EXPECT_EQ(got.at("6×7").MedianMs, 1200); // of its right answers
-    EXPECT_FALSE(got.at("3+4").Fast);
-    EXPECT_EQ(got.at("3+4").MedianMs, 3750);
     EXPECT_EQ(review::fluencyOf(0, {}), review::Fluency::NotSeen);
     EXPECT_EQ(review::fluencyOf(4, {}), review::Fluency::Learning);
     EXPECT_EQ(review::fluencyOf(3, got.at("7×8")), review::Fluency::Fast);

@@ -58,7 +58,7 @@ protected:
                       when.toStdString());
     }
 
-    // たろう today: 7×8 ten times (three not right), 9×9 four times all wrong, 2×3 five times
+    // たろう today: 7×8 ten times (one wrong, the last two left blank: eight tries), 9×9 four times all wrong, 2×3 five times
     // right, 3+4 on the addition sheet, a clock hand; long ago, 5×5 wrong. はなこ: 6×6 wrong.
     void fill() {
         openRecord();
@@ -120,7 +120,7 @@ TEST_F(WeakView, TheTimesTableIsShadedByMissesAndCountsTries) {
         const char* Caption;
         const char* Description;
     };
-    const Case cases[] = {{7, 8, "3/10", "7×8 10かい 3かい まちがい"},
+    const Case cases[] = {{7, 8, "1/8", "7×8 8かい 1かい まちがい"},
                           {9, 9, "4/4", "9×9 4かい 4かい まちがい"},
                           {2, 3, "0/5", "2×3 5かい 0かい まちがい"},
                           {5, 5, "1/1", "5×5 1かい 1かい まちがい"},
@@ -153,7 +153,7 @@ TEST_F(WeakView, TheTimesTableIsShadedByMissesAndCountsTries) {
     // This week only: the 5×5 of long ago is gone.
     choose(w.weakSpots.periodChooser, "こんしゅう");
     EXPECT_EQ(cell(w, 5, 5).caption(), "");
-    EXPECT_EQ(cell(w, 7, 8).caption(), "3/10");
+    EXPECT_EQ(cell(w, 7, 8).caption(), "1/8");
     // Everyone: はなこ's 6×6 too.
     choose(w.nameChooser, "みんな");
     EXPECT_EQ(cell(w, 6, 6).caption(), "1/1");
@@ -187,18 +187,21 @@ TEST_F(WeakView, TheTimesTableIsShadedByMissesAndCountsTries) {
 TEST_F(WeakView, TimedFactsReadAsFastOrNotYetWithTheirMiddleTime) {
     fill();
     if (IsSkipped()) return;
-    const auto review = [&](std::vector<Problem> problems) {
-        store().add({.Window = "frmReview",
-                     .Title = "ふくしゅう",
-                     .Exercise = "九九",
-                     .Name = "たろう",
-                     .Problems = std::move(problems),
-                     .FastMs = 3000});
+    const auto review = [&](int daysAgo, std::vector<Problem> problems) {
+        store().addAt({.Window = "frmReview",
+                       .Title = "ふくしゅう",
+                       .Exercise = "九九",
+                       .Name = "たろう",
+                       .Problems = std::move(problems),
+                       .FastMs = 3000},
+                      QDate::currentDate().addDays(-daysAgo).toString("yyyy-MM-dd 07:00:00")
+                          .toStdString());
     };
-    review({{.Key = "3×4", .Typed = "12", .Answer = "12", .Mark = Verdict::Right, .Ms = 1500},
-            {.Key = "4×6", .Typed = "24", .Answer = "24", .Mark = Verdict::Right, .Ms = 5200}});
-    review({{.Key = "3×4", .Typed = "12", .Answer = "12", .Mark = Verdict::Right, .Ms = 2100},
-            {.Key = "4×6", .Typed = "20", .Answer = "24", .Mark = Verdict::Wrong, .Ms = 2000}});
+    // 3×4 fast yesterday and today: fluent. 4×6 slow, then missed.
+    review(1, {{.Key = "3×4", .Typed = "12", .Answer = "12", .Mark = Verdict::Right, .Ms = 1500},
+               {.Key = "4×6", .Typed = "24", .Answer = "24", .Mark = Verdict::Right, .Ms = 5200}});
+    review(0, {{.Key = "3×4", .Typed = "12", .Answer = "12", .Mark = Verdict::Right, .Ms = 2100},
+               {.Key = "4×6", .Typed = "20", .Answer = "24", .Mark = Verdict::Wrong, .Ms = 2000}});
     ASSERT_TRUE(store().flush(std::chrono::seconds(5)));
     frmRecord& w = weakSpotsOf("たろう");
     choose(w.weakSpots.periodChooser, "ぜんぶ");
@@ -210,7 +213,7 @@ TEST_F(WeakView, TimedFactsReadAsFastOrNotYetWithTheirMiddleTime) {
     for (const Case& c :
          {Case{3, 4, "◎0/2", "3×4 2かい 0かい まちがい、はやい（まんなか 1.8びょう）"},
           Case{4, 6, "△1/2", "4×6 2かい 1かい まちがい、まだ はやくない（まんなか 5.2びょう）"},
-          Case{7, 8, "3/10", "7×8 10かい 3かい まちがい"}}) {
+          Case{7, 8, "1/8", "7×8 8かい 1かい まちがい"}}) {
         EXPECT_EQ(cell(w, c.Row, c.Column).caption(), c.Caption);
         EXPECT_EQ(cell(w, c.Row, c.Column).description(), c.Description);
     }
@@ -225,16 +228,15 @@ TEST_F(WeakView, ACellsClickListsItsLastTries) {
     if (IsSkipped()) return;
     frmRecord& w = weakSpotsOf("たろう");
     cell(w, 7, 8).click();
-    EXPECT_EQ(w.weakSpots.triesCaption.caption(), "7×8  10かい 3かい まちがい");
-    ASSERT_EQ(w.weakSpots.triesList.listCount(), 10);
-    // Newest first: the last two were left empty, the third from the end was 54.
-    EXPECT_NE(w.weakSpots.triesList.itemText(0).find("7×8  （なし）  ×（こたえ 56）"),
-              std::string::npos)
+    EXPECT_EQ(w.weakSpots.triesCaption.caption(), "7×8  8かい 1かい まちがい");
+    // Newest first, the boxes left blank no tries: the last right, the sixth 54.
+    ASSERT_EQ(w.weakSpots.triesList.listCount(), 8);
+    EXPECT_NE(w.weakSpots.triesList.itemText(0).find("7×8  56  ○"), std::string::npos)
         << w.weakSpots.triesList.itemText(0);
-    EXPECT_NE(w.weakSpots.triesList.itemText(7).find("7×8  54  ×（こたえ 56）"), std::string::npos)
-        << w.weakSpots.triesList.itemText(7);
-    EXPECT_NE(w.weakSpots.triesList.itemText(4).find("7×□=56  8  ○"), std::string::npos)
-        << w.weakSpots.triesList.itemText(4);
+    EXPECT_NE(w.weakSpots.triesList.itemText(5).find("7×8  54  ×（こたえ 56）"), std::string::npos)
+        << w.weakSpots.triesList.itemText(5);
+    EXPECT_NE(w.weakSpots.triesList.itemText(2).find("7×□=56  8  ○"), std::string::npos)
+        << w.weakSpots.triesList.itemText(2);
     EXPECT_EQ(w.weakSpots.triesList.itemText(0).find("たろう"),
               std::string::npos); // one child: no name
 
@@ -445,7 +447,7 @@ TEST_F(PracticeSheetPrint, TheViewAndTheRecordPrintAsSearchableText) {
     };
     const forms::Document weak = w.weakSpotsDocument();
     const std::string weakText = texts(weak);
-    for (const char* text : {"にがて　たろう　ドリル: ぜんぶ　いつ: ぜんぶ", "3/10", "4/4", "0/5",
+    for (const char* text : {"にがて　たろう　ドリル: ぜんぶ　いつ: ぜんぶ", "1/8", "4/4", "0/5",
                              "九九  9×9  4かい 4かい まちがい", "まちがい/やった かいすう"})
         EXPECT_NE(weakText.find(text), std::string::npos) << text << "\n" << weakText;
     // 9×9, the worst, is filled with the darkest shade; 8×7, never tried, white.
@@ -461,7 +463,7 @@ TEST_F(PracticeSheetPrint, TheViewAndTheRecordPrintAsSearchableText) {
         GTEST_SKIP() << "a printer is set up here; the print went to it";
     ASSERT_FALSE(pdf.isEmpty());
     const QString inPdf = run("pdftotext", {pdf, "-"}).remove(QRegularExpression("\\s"));
-    for (const char* text : {"にがて", "たろう", "3/10", "9×94かい4かいまちがい"})
+    for (const char* text : {"にがて", "たろう", "1/8", "9×94かい4かいまちがい"})
         EXPECT_TRUE(inPdf.contains(QString::fromUtf8(text))) << text << "\n" << inPdf.toStdString();
 
     // Over the charts: each day, newest first, then the latest results.

@@ -3,6 +3,7 @@
 // record window's reads by account over the class; nothing erased; only the teacher's own
 // class; a result added by another connection reaching an open view through the server's
 // news; a server that cannot be reached said in one line without the password.
+#include "learning/try_rows.h"
 #include "drills/multiplication/times_table.h"
 #include "drills/review/today_window.h"
 #include "drills/snapshots.h"
@@ -567,9 +568,10 @@ TEST_F(ClassView, WordProblemCellsAreNoFactsInTheClassTables) {
 TEST_F(ClassView, TheClassGridMarksFactsTimedFastOrNotYet) {
     Owner owner(server->cluster.owner());
     const Afterwards cleanup(owner, {"DELETE FROM sansu.results WHERE drill = 'frmReview'"});
-    for (const char* account : {"pupil01", "pupil02"}) {
-        const Sheet session{server->classA, account, "", "frmReview",
-                            "ふくしゅう",   1,       2,  ago("2 minutes")};
+    // 3×4 fast yesterday and today (fluent), 4×6 right but slow.
+    for (const auto& [account, when] :
+         {std::pair{"pupil01", ago("1 day")}, std::pair{"pupil02", ago("2 minutes")}}) {
+        const Sheet session{server->classA, account, "", "frmReview", "ふくしゅう", 1, 2, when};
         ASSERT_EQ(owner.exec("WITH r AS (" + insert(session) +
                              " RETURNING id) INSERT INTO sansu.problems (result_id, position, "
                              "class_id, key, typed, answer, verdict, ms) SELECT r.id, 0, " +
@@ -583,11 +585,28 @@ TEST_F(ClassView, TheClassGridMarksFactsTimedFastOrNotYet) {
     w.weakSpotsClicked();
     frmRecord& r = app.get<frmRecord>("frmRecord");
     ASSERT_TRUE(r.showingWeakSpots());
+    forms::ComboBox& period = r.weakSpots.periodChooser; // yesterday may be last week
+    for (int i = 0; i < period.listCount(); ++i)
+        if (period.itemText(i) == "ぜんぶ") period.select(i);
     constexpr int Across = recordview::WeakSpotsView::CellsAcross;
     EXPECT_EQ(r.weakSpots.cells[3 * Across + 4].caption(), "◎0/2");
     EXPECT_EQ(r.weakSpots.cells[4 * Across + 6].caption(), "△0/2");
     EXPECT_NE(r.weakSpots.cells[4 * Across + 6].description().find("まんなか 6.4びょう"),
               std::string::npos);
+}
+
+// The server reads a try as the program does: a blank box of a sheet is none, a timed one
+// whose time ran out is.
+TEST_F(ClassView, TheServersReadsCountATryAsTheProgramDoes) {
+    Owner owner(server->cluster.owner());
+    for (const learning::Problem& p : trytest::rows()) {
+        const QString sql =
+            QString::fromStdString("SELECT CASE WHEN " + learning::evidence::tryCondition("p.") +
+                                   " THEN 'yes' ELSE 'no' END FROM " +
+                                   trytest::asTable(p, "smallint", "integer"));
+        EXPECT_EQ(owner.exec(sql), learning::evidence::isTry(p) ? "yes" : "no")
+            << int(p.Mark) << " " << p.Ms;
+    }
 }
 
 TEST_F(ClassView, AResultAddedElsewhereReachesTheOpenViewThroughTheServersNews) {

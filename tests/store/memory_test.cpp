@@ -4,10 +4,13 @@
 // child's touched), and built from the answers an older file already holds when it is brought
 // up to date.
 #include "learning/review.h"
+#include "learning/try_rows.h"
+#include "platform/store/sqlite/sqlite_schema.h"
 #include "store/record_fixture.h"
 #include "windows/windows.h"
 
 #include <map>
+#include <set>
 
 using namespace recordtest;
 using learning::FactMemory;
@@ -31,7 +34,7 @@ std::map<std::string, FactMemory> byKey(const std::vector<FactMemory>& list) {
 class RecordMemory : public RecordFixture {
 protected:
     // たろう's 九九 sheet on Monday (7×8 wrong, then right as □×8=56; 2×3 right; 12×3, no
-    // one-digit fact), はなこ's sum the same day, and たろう's ふくしゅう on Tuesday (7×8 in
+    // one-digit fact; 6×6 left blank), はなこ's sum the same day, and たろう's ふくしゅう on Tuesday (7×8 in
     // 1.2 s with 3 s as fast).
     void fill() {
         openRecord();
@@ -40,7 +43,8 @@ protected:
                        .Problems = {{"7×8", "54", "56", Verdict::Wrong},
                                     {"2×3", "6", "6", Verdict::Right},
                                     {"12×3", "36", "36", Verdict::Right},
-                                    {"□×8=56", "7", "7", Verdict::Right}}},
+                                    {"□×8=56", "7", "7", Verdict::Right},
+                                    {"6×6", "", "36", Verdict::Empty}}},
                       Monday);
         store().addAt(
             {.Window = "Form4", .Name = "はなこ", .Problems = {{"3+4", "7", "7", Verdict::Right}}},
@@ -77,7 +81,12 @@ protected:
 TEST_F(RecordMemory, EveryAnswerFoldsIntoTheChildsMemoryOfItsFact) {
     fill();
     std::map<std::string, FactMemory> taro = byKey(store().memories("たろう"));
-    ASSERT_EQ(taro.size(), 2u); // 7×8 and 2×3; 12×3 is no one-digit fact
+    // 7×8 and 2×3; 12×3 is no one-digit fact, and a box left blank is no try.
+    ASSERT_EQ(taro.size(), 2u);
+    std::set<std::string> tried;
+    for (const learning::Fact& f : store().facts({.Window = "Form3"}, learning::Period::Everything))
+        tried.insert(f.Key);
+    EXPECT_EQ(tried, (std::set<std::string>{"7×8", "2×3", "12×3", "□×8=56"}));
     expectSame(taro["7×8"], expected78());
     EXPECT_EQ(taro["2×3"].Last, Rating::Hard); // right on a sheet: how fast is not known
     EXPECT_EQ(byKey(store().memories("はなこ")).count("3+4"), 1u);
@@ -86,7 +95,7 @@ TEST_F(RecordMemory, EveryAnswerFoldsIntoTheChildsMemoryOfItsFact) {
     for (const learning::Try& t :
          store().problems({.Who = learning::Filter::Names::One, .Name = "たろう"}))
         ms.push_back(t.Of.Ms);
-    EXPECT_EQ(ms, (std::vector<int>{-1, -1, -1, -1, 1200}));
+    EXPECT_EQ(ms, (std::vector<int>{-1, -1, -1, -1, -1, 1200}));
 
     // Read again by another program over the same file: the same.
     {
@@ -99,6 +108,31 @@ TEST_F(RecordMemory, EveryAnswerFoldsIntoTheChildsMemoryOfItsFact) {
     taro = byKey(store().memories("たろう"));
     EXPECT_EQ(taro["7×8"].Answers, 2);
     EXPECT_EQ(taro["7×8"].Last, Rating::Hard);
+}
+
+// A child typed under two names, put together: her memories are those of all her answers,
+// whichever name is asked; put apart, each name's own again.
+TEST_F(RecordMemory, AChildPutTogetherFromTwoNamesHasOneMemory) {
+    openRecord();
+    const auto session = [](const char* name, int ms) {
+        return learning::Result{.Window = std::string(windows::Review),
+                                .Name = name,
+                                .Problems = {{.Key = "7×8", .Typed = "56", .Answer = "56",
+                                              .Mark = Verdict::Right, .Ms = ms}},
+                                .FastMs = 3000};
+    };
+    store().addAt(session("けん", 1000), Monday);
+    store().addAt(session("ケン", 1100), Tuesday);
+    ASSERT_TRUE(store().flush(Settle));
+    EXPECT_FALSE(byKey(store().memories("ケン"))["7×8"].fluent());
+    ASSERT_TRUE(store().putTogether("けん", "ケン"));
+    for (const char* asked : {"ケン", "けん"}) {
+        const FactMemory m = byKey(store().memories(asked))["7×8"];
+        EXPECT_EQ(m.Answers, 2) << asked;
+        EXPECT_TRUE(m.fluent()) << asked; // fast on Monday as けん and on Tuesday as ケン
+    }
+    ASSERT_TRUE(store().putApart("ケン"));
+    EXPECT_EQ(byKey(store().memories("ケン"))["7×8"].Answers, 1);
 }
 
 TEST_F(RecordMemory, ErasingAChildsResultsLeavesEveryOtherChildsMemoryAsItWas) {
@@ -157,7 +191,7 @@ TEST_F(RecordMemory, AnOlderFileGetsTheMemoriesOfTheAnswersItHolds) {
     later.add({.Window = "Form4", .Name = "じろう"});
     ASSERT_TRUE(later.flush(Settle));
     RawFile raw(file());
-    EXPECT_EQ(raw.one("PRAGMA user_version"), "10");
+    EXPECT_EQ(raw.one("PRAGMA user_version"), QString::number(store::sqlite::NewestLayout));
     std::map<std::string, FactMemory> taro = byKey(later.memories("たろう"));
     ASSERT_EQ(taro.size(), 2u);
     // The session's answer lost its time with the column: right, but not known how fast.
@@ -167,6 +201,30 @@ TEST_F(RecordMemory, AnOlderFileGetsTheMemoriesOfTheAnswersItHolds) {
     review::remember(want, Rating::Hard, review::dayOf(Tuesday));
     expectSame(taro["7×8"], want);
     expectSame(taro["2×3"], byKey(before)["2×3"]);
+}
+
+} // namespace
+
+namespace {
+
+// The record's reads count a try as the program does: a blank box of a sheet is none, a timed
+// one whose time ran out is.
+TEST(RecordTries, TheFilesReadsCountATryAsTheProgramDoes) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "try-rule");
+        db.setDatabaseName(":memory:");
+        ASSERT_TRUE(db.open());
+        for (const learning::Problem& p : trytest::rows()) {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QString::fromStdString(
+                "SELECT CASE WHEN " + learning::evidence::tryCondition("p.") +
+                " THEN 'yes' ELSE 'no' END FROM " + trytest::asTable(p, "INTEGER", "INTEGER"))));
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(0).toString(), learning::evidence::isTry(p) ? "yes" : "no")
+                << int(p.Mark) << " " << p.Ms;
+        }
+    }
+    QSqlDatabase::removeDatabase("try-rule");
 }
 
 } // namespace

@@ -44,9 +44,9 @@ const std::vector<learning::Problem> Sheet{{"7×8", "54", "56", Verdict::Wrong},
 class OlderLayout : public RecordFixture, public testing::WithParamInterface<int> {
 protected:
     // The file as layout `layout` left it, with じろう's sheet written as its program wrote
-    // one: the columns it had, options by their captions (ids came with the newest layout),
-    // from layout 3 the problems and their sums, from 8 the memory folded as it was written,
-    // from 9 the class's work.
+    // one: the columns it had, options by their captions (by their ids from layout 10),
+    // from layout 3 the problems and their sums, from 8 a memory (folded again when it is
+    // brought up to date), from 9 the class's work.
     void makeFile(int layout) {
         RawFile raw(file());
         const QSqlDatabase db = raw.db();
@@ -57,7 +57,10 @@ protected:
         QSqlQuery query(db);
         QStringList columns{"at",    "window",     "title",   "exercise", "level",
                             "score", "full_score", "seconds", "name"};
-        QVariantList values{Graded, "Form3", "九九", "九九", "ﾚﾍﾞﾙ１", 17, 20, 95, "じろう"};
+        // Options by their captions until layout 10 kept their ids.
+        const bool ids = layout >= 10;
+        const QString exercise = ids ? "table" : "九九", level = ids ? "level-1" : "ﾚﾍﾞﾙ１";
+        QVariantList values{Graded, "Form3", "九九", exercise, level, 17, 20, 95, "じろう"};
         if (layout >= 4) {
             columns << "uid"
                     << "account";
@@ -114,16 +117,18 @@ protected:
         }
         if (layout < 8) return;
 
-        sqlite::MemoryFold memory(db); // as the writer folds each sheet it stores
-        ASSERT_TRUE(memory.ready());
-        for (const learning::Problem& p : Sheet)
-            ASSERT_TRUE(memory.answer("じろう", p, Graded, 0));
-        ASSERT_TRUE(memory.save());
+        // A memory as those layouts kept it, and wrong: the file's is folded again from its
+        // answers when it is brought up to date.
+        ASSERT_TRUE(raw.exec("INSERT INTO memory (name, key, stability, difficulty, last_day, "
+                             "answers, lapses, last_rating) VALUES ('じろう', '7×8', 50, 2, 1, "
+                             "9, 0, 4)"));
         if (layout < 9) return;
 
-        ASSERT_TRUE(raw.exec("INSERT INTO assignments (id, window, exercise, level, times, "
-                             "first_day, last_day) VALUES (7, 'Form3', '九九', 'ﾚﾍﾞﾙ１', 3, "
-                             "'2026-11-02', '2026-11-08')"));
+        ASSERT_TRUE(sqlite::run(query,
+                                "INSERT INTO assignments (id, window, exercise, level, times, "
+                                "first_day, last_day) VALUES (7, 'Form3', ?, ?, 3, "
+                                "'2026-11-02', '2026-11-08')",
+                                {exercise, level}));
     }
 };
 

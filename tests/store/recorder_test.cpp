@@ -4,11 +4,14 @@
 // reads back as stored, --no-record writes nothing, and a program closed before its record
 // was due to open touches the file only to store a result graded meanwhile.
 #include "recordview/record_text.h"
+#include "platform/store/sqlite/sqlite_schema.h"
 #include "store/record_fixture.h"
 #include "windows/windows.h"
 
 #include <QDate>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -101,7 +104,7 @@ TEST_F(Recording, GradedSheetsBecomeRowsWithEveryField) {
     // On disk: write-ahead logging and the newest schema.
     RawFile raw(file());
     EXPECT_EQ(raw.one("PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(raw.one("PRAGMA user_version"), "10");
+    EXPECT_EQ(raw.one("PRAGMA user_version"), QString::number(store::sqlite::NewestLayout));
     EXPECT_EQ(raw.one("SELECT count(*) FROM results"), "3");
 }
 
@@ -158,7 +161,7 @@ TEST_F(Recording, AnOlderFileIsBroughtUpToDateKeepingItsRows) {
     EXPECT_EQ(store().count({}), 2);
     EXPECT_EQ(store().names(), (std::vector<std::string>{"", "じろう"}));
     RawFile raw(file());
-    EXPECT_EQ(raw.one("PRAGMA user_version"), "10");
+    EXPECT_EQ(raw.one("PRAGMA user_version"), QString::number(store::sqlite::NewestLayout));
     EXPECT_EQ(raw.one("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE "
                       "'results_by_%'"),
               "4");
@@ -291,6 +294,32 @@ TEST_F(Recording, AFileHeldByAnotherCopyKeepsResultsUntilItIsFree) {
     EXPECT_EQ(store().names(), (std::vector<std::string>{"じろう", "たろう", "はなこ"}));
 }
 
+// A file held for long: more results come than the queue keeps while one batch is being
+// written. The oldest go, and the newest are all stored once the file is free, whether the
+// writer had taken its batch before they came or not.
+TEST_F(Recording, AQueueThatOverflowsWhileABatchIsWrittenKeepsItsNewest) {
+    store().setBusyTimeout(std::chrono::seconds(20));
+    openRecord();
+    store().add({.Window = "Form6", .Name = "first"});
+    ASSERT_TRUE(store().flush(Settle));
+    RawFile other(file());
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+    store().addAt({.Window = "Form6", .Name = "held"}, "2026-12-01 09:00:00");
+    // Time for the writer to take "held" and wait on the file; the check below holds either
+    // way, only this order shows whether the queue forgets what it dropped meanwhile.
+    QDeadlineTimer taken(300);
+    while (!taken.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    constexpr int Newest = 10000; // what the queue keeps
+    for (int i = 0; i < Newest; ++i)
+        store().addAt({.Window = "Form6", .Name = "n" + std::to_string(i)},
+                      "2026-12-01 10:00:00");
+    ASSERT_TRUE(other.exec("COMMIT"));
+    ASSERT_TRUE(store().flush(std::chrono::seconds(30)));
+    EXPECT_EQ(other.one("SELECT count(DISTINCT name) FROM results WHERE name LIKE 'n%'"),
+              QString::number(Newest));
+}
+
 // Lines a writer printed: how many results it had stored at each point.
 long long lastCount(const QByteArray& out) {
     const QList<QByteArray> lines = out.trimmed().split('\n');
@@ -411,20 +440,20 @@ TEST_F(Recording, FactsSumEachProblemOverAPeriodAndTriesListTheNewest) {
     };
     const learning::Filter hana{.Who = learning::Filter::Names::One, .Name = "はな"};
     using Sums = std::map<std::string, std::pair<int, int>>;
+    // A box left blank is no try: no miss either.
     EXPECT_EQ(factsOf(hana, learning::Period::Everything),
-              (Sums{{"Form2 7×8", {1, 1}}, {"Form3 6×7", {1, 0}}, {"Form3 7×8", {3, 2}}}));
+              (Sums{{"Form2 7×8", {1, 1}}, {"Form3 6×7", {1, 0}}, {"Form3 7×8", {2, 1}}}));
     EXPECT_EQ(factsOf(hana, learning::Period::ThisWeek),
-              (Sums{{"Form2 7×8", {1, 1}}, {"Form3 7×8", {2, 1}}}));
+              (Sums{{"Form2 7×8", {1, 1}}, {"Form3 7×8", {1, 0}}}));
     EXPECT_EQ(factsOf({.Window = "Form3"}, learning::Period::ThisMonth),
-              (Sums{{"Form3 7×8", {3, 2}}}));
+              (Sums{{"Form3 7×8", {2, 1}}}));
 
     const std::vector<learning::Try> last =
         store().tries(hana, learning::Period::Everything, {"7×8"}, {"Form3"}, 10);
-    ASSERT_EQ(last.size(), 3u);
-    EXPECT_EQ(last[0].Of.Typed, "56"); // newest first, in the sheet's order
-    EXPECT_EQ(last[1].Of.Mark, Verdict::Empty);
-    EXPECT_EQ(last[2].Of.Typed, "54");
-    EXPECT_EQ(last[2].When, day(400));
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_EQ(last[0].Of.Typed, "56"); // newest first
+    EXPECT_EQ(last[1].Of.Typed, "54");
+    EXPECT_EQ(last[1].When, day(400));
     EXPECT_EQ(store().tries({}, learning::Period::Everything, {"7×8"}, {}, 2).size(), 2u);
 
     EXPECT_EQ(store().erase(hana), 3);

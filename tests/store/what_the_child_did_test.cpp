@@ -195,12 +195,12 @@ TEST_F(WhatTheChildDid, ABlankSheetIsAResultButNoTry) {
     EXPECT_TRUE(store().facts({}, learning::Period::Everything).empty());
     EXPECT_TRUE(store().tries({}, learning::Period::Everything, {"11+1"}, {}, 10).empty());
 
-    // One typed answer makes the sheet a try of each of its problems.
+    // One typed answer is one try; the boxes left blank beside it are none, and no miss.
     written.Command1.click();
     written.Text1[3].setText("12");
     written.Command3.click();
-    EXPECT_EQ(state("Form4", "11+1").Tries, 15);
-    EXPECT_EQ(state("Form4", "11+1").Missed, 14);
+    EXPECT_EQ(state("Form4", "11+1").Tries, 1);
+    EXPECT_EQ(state("Form4", "11+1").Missed, 0);
 }
 
 } // namespace

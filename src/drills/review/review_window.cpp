@@ -60,11 +60,11 @@ frmReview::frmReview(Application& app) : Form(app, std::string(windows::Review))
 
     titleLabel.layout(text("ふくしゅう", {240, 120, 3000, 480}, Mincho(18, Bold), TitleGreen));
 
-    nameCaption.layout(text("なまえ", {240, 900, 960, 375}, Mincho(12, Bold)));
-    nameBox.layout({.At = {1200, 840, 3000, 450}, .Font = Gothic(14), .BackColor = White});
+    nameCaption.layout(text("だれが やる？", {240, 900, 1800, 375}, Mincho(12, Bold)));
+    nameBox.layout({.At = {2040, 840, 3000, 450}, .Font = Gothic(14), .BackColor = White});
     for (int i = 0; i < NamesShown; ++i)
         nameButtons.add(
-            i, button("", {1200 + (i % 4) * 1560, 1440 + (i / 4) * 480, 1440, 375}, false));
+            i, button("", {2040 + (i % 4) * 1560, 1440 + (i / 4) * 480, 1440, 375}, false));
     setCaption.layout(text("れんしゅう", {240, 2580, 1500, 375}, Mincho(12, Bold)));
     timesOption.layout({.Caption = std::string(SetOptions()[0].Caption),
                         .At = {1800, 2520, 1200, 450},
@@ -83,6 +83,9 @@ frmReview::frmReview(Application& app) : Form(app, std::string(windows::Review))
     countChooser.layout({.At = {2280, 3240, 1320, 375}, .Font = Gothic(10.5)});
     fastCaption.layout(text("はやい こたえ", {3960, 3300, 1680, 375}, Mincho(10.5, Bold)));
     fastChooser.layout({.At = {5640, 3240, 2040, 375}, .Font = Gothic(10.5)});
+    fastHint.layout(text("はやい こたえ: えらんだ びょうすう いないに あたった こたえ。"
+                         "10びょう たつと じかん ぎれ。",
+                         {240, 3720, 9120, 300}, Gothic(9)));
     startButton.layout(button("はじめる", {240, 4080, 2400, 600}));
     cardButton.layout(button("がんばりカード", {2880, 4080, 2400, 600}));
 
@@ -151,18 +154,12 @@ void frmReview::Form_Load() {
             if (!n.empty() && int(names_.size()) < NamesShown) names_.push_back(n);
         learning::Filter last;
         last.Window = std::string(windows::Review);
+        // The name is not filled in: a brother must not practise under his sister's name.
+        // Her set and settings come back when her name is chosen.
         const std::vector<learning::Entry> latest = record->latest(last, 1);
-        if (!latest.empty()) {
-            const learning::Result& r = latest.front().Of;
-            nameBox.setText(r.Name);
-            ChooseSet(r.Exercise);
-            for (size_t i = 0; i < std::size(Counts); ++i)
-                if (r.Level.rfind(std::to_string(Counts[i]) + "もん", 0) == 0)
-                    countChooser.setListIndex(int(i));
-            for (size_t i = 0; i < std::size(FastSeconds); ++i)
-                if (r.FastMs == FastSeconds[i] * 1000) fastChooser.setListIndex(int(i));
-        }
+        if (!latest.empty()) ChooseSet(latest.front().Of.Exercise);
     }
+    nameBox.setText("");
     for (int i = 0; i < NamesShown; ++i) {
         nameButtons[i].setVisible(size_t(i) < names_.size());
         if (size_t(i) < names_.size()) nameButtons[i].setCaption(names_[size_t(i)]);
@@ -196,7 +193,7 @@ void frmReview::Show(Screen screen) {
                end = screen == Screen::End;
     for (Control* c : std::initializer_list<Control*>{
              &nameCaption, &nameBox, &setCaption, &timesOption, &sumsOption, &differencesOption,
-             &countCaption, &countChooser, &fastCaption, &fastChooser})
+             &countCaption, &countChooser, &fastCaption, &fastChooser, &fastHint})
         c->setVisible(setup);
     for (int i = 0; i < NamesShown; ++i)
         nameButtons[i].setVisible(setup && size_t(i) < names_.size());
@@ -215,7 +212,24 @@ void frmReview::Show(Screen screen) {
 }
 
 void frmReview::nameClicked(int index) {
-    if (index >= 0 && size_t(index) < names_.size()) nameBox.setText(names_[size_t(index)]);
+    if (session_ || index < 0 || size_t(index) >= names_.size()) return;
+    const std::string& name = names_[size_t(index)];
+    nameBox.setText(name);
+    statusLabel.setCaption("");
+    // This child's own settings, as her last session had them.
+    store::Recorder* record = app().recorderIfAny();
+    if (!record) return;
+    const std::vector<learning::Entry> latest = record->latest(
+        {.Who = learning::Filter::Names::One, .Name = name, .Window = std::string(windows::Review)},
+        1);
+    if (latest.empty()) return;
+    const learning::Result& r = latest.front().Of;
+    ChooseSet(r.Exercise);
+    for (size_t i = 0; i < std::size(Counts); ++i)
+        if (r.Level.rfind(std::to_string(Counts[i]) + "もん", 0) == 0)
+            countChooser.setListIndex(int(i));
+    for (size_t i = 0; i < std::size(FastSeconds); ++i)
+        if (r.FastMs == FastSeconds[i] * 1000) fastChooser.setListIndex(int(i));
 }
 
 double frmReview::Today() const {
@@ -226,10 +240,21 @@ void frmReview::startClicked() {
     if (session_) return;
     child_ = forms::oneLine(nameBox.text());
     nameBox.setText(child_);
+    // Every child has a memory of her own: a nameless session would share one with every
+    // other nameless session.
+    if (child_.empty()) {
+        statusLabel.setCaption("なまえを えらぶか かいてから はじめてね");
+        nameBox.setFocus();
+        return;
+    }
     store::Recorder* record = app().recorderIfAny();
     memories_ = record ? record->memories(child_) : std::vector<learning::FactMemory>{};
     const review::Settings settings = chosenSettings();
-    session_.emplace(review::plan(chosenSet(), memories_, Today(), settings), settings);
+    std::vector<std::string> fluent;
+    for (const learning::FactMemory& m : memories_)
+        if (m.fluent()) fluent.push_back(m.Key);
+    session_.emplace(review::plan(chosenSet(), memories_, Today(), settings), settings,
+                     std::move(fluent));
     handedIn_ = false;
     startedAt_ = app().now();
     statusLabel.setCaption("");
@@ -288,10 +313,13 @@ void frmReview::Answered(const learning::Problem& p, bool late) {
                                  [&](const learning::FactMemory& m) { return m.Key == p.Key; });
     learning::FactMemory& m =
         it != memories_.end() ? *it : memories_.emplace_back(learning::FactMemory{.Key = p.Key});
-    review::remember(m, session_->ratings().back(), Today());
+    learning::evidence::fold(m, p, session_->reasks().back(), chosenSettings().FastMs, Today());
     markLabel.setForeColor(Red);
     if (p.Mark == learning::Verdict::Right) {
-        markLabel.setCaption("○");
+        // Fast and right is a double circle; right but slow, a single one.
+        const bool fast = learning::evidence::speedOf(p, chosenSettings().FastMs) ==
+                          learning::evidence::Speed::Fast;
+        markLabel.setCaption(fast ? "◎" : "○");
         rightTimer.setEnabled(true);
         return;
     }

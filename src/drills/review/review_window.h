@@ -29,12 +29,12 @@ public:
     explicit frmReview(forms::Application& app);
 
     static constexpr int NamesShown = 8;     // name buttons at most
-    static constexpr int RightShownMs = 600; // how long "○" stays
+    static constexpr int RightShownMs = 600; // how long "◎" or "○" stays
     static constexpr const char* Title = "ふくしゅう";
 
     forms::Label titleLabel{this};
     // Before a session.
-    forms::Label nameCaption{this};                              // "なまえ"
+    forms::Label nameCaption{this};                              // "だれが やる？"
     forms::TextBox nameBox{this};                                // the child's name
     forms::ControlArray<forms::CommandButton> nameButtons{this}; // names in the record
     forms::Label setCaption{this};                               // "れんしゅう"
@@ -45,6 +45,7 @@ public:
     forms::ComboBox countChooser{this};                          // 10 … 40
     forms::Label fastCaption{this};                              // "はやい"
     forms::ComboBox fastChooser{this};                           // 2 … 6 びょう
+    forms::Label fastHint{this};                                 // what はやい means
     forms::CommandButton startButton{this};                      // はじめる
     forms::CommandButton cardButton{this};                       // がんばりカード
     forms::CommandButton closeButton{this};                      // とじる
@@ -52,7 +53,7 @@ public:
     forms::Label progressLabel{this}; // "3もんめ / 20もん"
     forms::Label questionLabel{this}; // "7 × 8 ＝"
     forms::TextBox answerBox{this};   // the one box with the keyboard
-    forms::Label markLabel{this};     // "○", or the right answer in red
+    forms::Label markLabel{this};     // "◎" fast, "○" right, or the right answer in red
     forms::Label hintLabel{this};     // what to do now
     forms::Label summaryLabel{this};  // at the end
     forms::Label stampLabel{this};    // the day's stamp

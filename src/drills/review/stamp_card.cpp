@@ -33,19 +33,24 @@ StampCard stampCardOf(learning::Source& record, const learning::Filter& child,
     return card;
 }
 
-std::array<bool, 9> fastDan(const std::vector<learning::FactMemory>& memories) {
-    std::array<int, 9> fast{};
+std::array<bool, 9> fluentRows(const std::vector<learning::FactMemory>& memories,
+                               learning::review::Set set) {
+    std::array<int, 9> fluent{};
     for (const learning::FactMemory& m : memories) {
+        if (!m.fluent() || learning::review::setOf(m.Key) != set) continue;
         const std::optional<learning::Arithmetic> a = learning::readKey(m.Key);
-        if (!a || a->Kind != learning::Arithmetic::Op::Times || a->A < 1 || a->A > 9 || a->B < 1 ||
-            a->B > 9 || m.Key != learning::factKey(*a))
-            continue;
-        if (m.fast()) ++fast[size_t(a->A - 1)];
+        // The 九九 and the sums by their first number, the differences by what is taken away.
+        const int row = set == learning::review::Set::Differences ? a->B : a->A;
+        if (row >= 1 && row <= 9) ++fluent[size_t(row - 1)];
     }
     std::array<bool, 9> out{};
     for (size_t i = 0; i < 9; ++i)
-        out[i] = fast[i] == 9;
+        out[i] = fluent[i] == 9;
     return out;
+}
+
+std::array<bool, 9> fastDan(const std::vector<learning::FactMemory>& memories) {
+    return fluentRows(memories, learning::review::Set::TimesTable);
 }
 
 Document stampCardDocument(const StampCard& card) {
@@ -56,8 +61,9 @@ Document stampCardDocument(const StampCard& card) {
         if (const std::optional<learning::Day> d = learning::Day::parse(day);
             d && d->firstOfMonth() == shown.firstOfMonth())
             stamped.insert(d->day());
-    // The weekday of the 1st (0 Sunday, as the card's first column) and the month's length.
-    const int weekday = (shown.firstOfMonth().weekday() + 1) % 7;
+    // The weekday of the 1st (0 Monday, as the card's first column, the week of a Japanese
+    // school) and the month's length.
+    const int weekday = shown.firstOfMonth().weekday();
     const int days = shown.daysInMonth();
 
     Document doc;
@@ -90,8 +96,9 @@ Document stampCardDocument(const StampCard& card) {
                        .Font = Gothic(11)});
 
     // The calendar: a row of weekdays, then a week a row.
-    const double top = 44, cellW = wide / 7, cellH = 22, headH = 8;
-    const char* weekdays[] = {"にち", "げつ", "か", "すい", "もく", "きん", "ど"};
+    const double top = 44, cellW = wide / 7, cellH = 17, headH = 8;
+    const char* weekdays[] = {"月", "火", "水", "木", "金", "土", "日"};
+    constexpr int Sunday = 6;
     for (int c = 0; c < 7; ++c)
         p.Texts.push_back({.Left = Margin + c * cellW,
                            .Top = top,
@@ -99,7 +106,7 @@ Document stampCardDocument(const StampCard& card) {
                            .Height = headH,
                            .Text = weekdays[c],
                            .Font = Gothic(11, Bold),
-                           .ForeColor = c == 0 ? StampRed : Black,
+                           .ForeColor = c == Sunday ? StampRed : Black,
                            .Alignment = Align::Center});
     const int weeks = (weekday + days + 6) / 7;
     for (int w = 0; w < weeks; ++w)
@@ -119,53 +126,70 @@ Document stampCardDocument(const StampCard& card) {
                                .Height = 6,
                                .Text = std::to_string(d),
                                .Font = Gothic(10, d == today ? Bold : Weight::Regular),
-                               .ForeColor = c == 0 ? StampRed : Black});
+                               .ForeColor = c == Sunday ? StampRed : Black});
             if (stamped.count(d))
                 p.Texts.push_back({.Left = x,
                                    .Top = y + 6,
                                    .Width = cellW,
                                    .Height = cellH - 7,
                                    .Text = "◎",
-                                   .Font = Gothic(30, Bold),
+                                   .Font = Gothic(26, Bold),
                                    .ForeColor = StampRed,
                                    .Alignment = Align::Center});
         }
 
-    // The 九九's 段.
-    const double danTop = top + headH + weeks * cellH + 12;
-    const std::array<bool, 9> dan = fastDan(card.Memories);
-    const int done = int(std::count(dan.begin(), dan.end(), true));
-    p.Texts.push_back(
-        {.Left = Margin,
-         .Top = danTop,
-         .Width = wide,
-         .Height = 8,
-         .Text = "九九の だん: ぜんぶ はやく こたえられたら ★（" + std::to_string(done) + "／9）",
-         .Font = Gothic(11)});
-    const double danW = wide / 9, danH = 24;
-    for (int i = 0; i < 9; ++i) {
-        const double x = Margin + i * danW, y = danTop + 10;
-        p.Boxes.push_back({.Left = x,
-                           .Top = y,
-                           .Width = danW,
-                           .Height = danH,
-                           .LineColor = Grey,
-                           .LineWidth = 0.3});
-        p.Texts.push_back({.Left = x,
-                           .Top = y + 1,
-                           .Width = danW,
-                           .Height = 7,
-                           .Text = std::to_string(i + 1) + "のだん",
-                           .Font = Gothic(10, Bold),
-                           .Alignment = Align::Center});
-        p.Texts.push_back({.Left = x,
-                           .Top = y + 8,
-                           .Width = danW,
-                           .Height = danH - 9,
-                           .Text = dan[size_t(i)] ? "★" : "",
-                           .Font = Gothic(26, Bold),
-                           .ForeColor = StampRed,
-                           .Alignment = Align::Center});
+    // The 九九's 段, then the sums and the differences by nine, each with its ★ once all its
+    // facts are fluent.
+    struct Row {
+        learning::review::Set Set;
+        const char* Heading;
+        std::string (*Label)(int);
+    };
+    const Row rows[] = {
+        {learning::review::Set::TimesTable, "九九の だん",
+         [](int i) { return std::to_string(i) + "のだん"; }},
+        {learning::review::Set::Sums, "たしざん",
+         [](int i) { return std::to_string(i) + "＋□"; }},
+        {learning::review::Set::Differences, "ひきざん",
+         [](int i) { return "□−" + std::to_string(i); }},
+    };
+    const double danW = wide / 9, danH = 20, rowH = danH + 14;
+    double rowTop = top + headH + weeks * cellH + 10;
+    for (const Row& row : rows) {
+        const std::array<bool, 9> stars = fluentRows(card.Memories, row.Set);
+        const int done = int(std::count(stars.begin(), stars.end(), true));
+        p.Texts.push_back({.Left = Margin,
+                           .Top = rowTop,
+                           .Width = wide,
+                           .Height = 8,
+                           .Text = std::string(row.Heading) + ": ぜんぶ はやく こたえられたら ★（" +
+                                   std::to_string(done) + "／9）",
+                           .Font = Gothic(11)});
+        for (int i = 0; i < 9; ++i) {
+            const double x = Margin + i * danW, y = rowTop + 10;
+            p.Boxes.push_back({.Left = x,
+                               .Top = y,
+                               .Width = danW,
+                               .Height = danH,
+                               .LineColor = Grey,
+                               .LineWidth = 0.3});
+            p.Texts.push_back({.Left = x,
+                               .Top = y + 1,
+                               .Width = danW,
+                               .Height = 7,
+                               .Text = row.Label(i + 1),
+                               .Font = Gothic(10, Bold),
+                               .Alignment = Align::Center});
+            p.Texts.push_back({.Left = x,
+                               .Top = y + 7,
+                               .Width = danW,
+                               .Height = danH - 8,
+                               .Text = stars[size_t(i)] ? "★" : "",
+                               .Font = Gothic(22, Bold),
+                               .ForeColor = StampRed,
+                               .Alignment = Align::Center});
+        }
+        rowTop += rowH;
     }
     doc.Pages.push_back(std::move(p));
     return doc;

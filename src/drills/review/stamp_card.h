@@ -1,10 +1,11 @@
 // がんばりカード, a child's stamp card: this month as a calendar with a stamp on every day a
-// ふくしゅう session was finished, and the 九九's nine 段, each marked once all its facts are
-// answered fast. A document of text and lines, printed like every sheet (a PDF without a
+// ふくしゅう session was finished, and the 九九's nine 段, the sums and the differences by nine,
+// each marked once all its facts are fluent (learning/evidence.h). A document of text and lines, printed like every sheet (a PDF without a
 // printer).
 #pragma once
 
 #include "learning/results.h"
+#include "learning/review.h"
 #include "platform/forms/document.h"
 
 #include <array>
@@ -25,7 +26,11 @@ struct StampCard {
 StampCard stampCardOf(learning::Source& record, const learning::Filter& child,
                       const std::string& today);
 
-// Which of the 九九's 段 (1 … 9, at [段 − 1]) have every fact answered fast.
+// Which of a set's nine rows (at [row − 1]) have every fact fluent: the 九九 and the sums by
+// their first number, the differences by what is taken away.
+std::array<bool, 9> fluentRows(const std::vector<learning::FactMemory>& memories,
+                               learning::review::Set set);
+// The 九九's 段.
 std::array<bool, 9> fastDan(const std::vector<learning::FactMemory>& memories);
 
 forms::Document stampCardDocument(const StampCard& card);

@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cstdlib>
+#include <vector>
 #include <mutex>
 #include <string>
 
@@ -150,6 +152,56 @@ ClassWatch::ClassWatch(Open open, std::function<void(Reading)> done)
     shared_->thread->start();
 }
 
+namespace {
+
+// Threads of closed watches still waiting on a read. Each ends by itself within the reader's
+// deadline; the program waits for them before it ends, so that no thread is left running
+// while the process tears down its libraries (nor a QThread destroyed while it runs).
+struct Lingering {
+    std::mutex mutex;
+    std::vector<QThread*> threads;
+
+    // Frees the threads that have ended meanwhile.
+    void reap() {
+        std::lock_guard lock(mutex);
+        std::erase_if(threads, [](QThread* t) {
+            if (!t->isFinished()) return false;
+            t->wait();
+            delete t;
+            return true;
+        });
+    }
+    void add(QThread* t) {
+        std::lock_guard lock(mutex);
+        threads.push_back(t);
+    }
+    void waitAll() {
+        std::vector<QThread*> all;
+        {
+            std::lock_guard lock(mutex);
+            all.swap(threads);
+        }
+        for (QThread* t : all) {
+            if (t->wait(ClassWatch::LingerMs)) delete t;
+            // else: a thread stuck past every deadline is left, not destroyed while it runs
+        }
+    }
+};
+
+Lingering& lingering() {
+    static Lingering* l = [] {
+        auto* made = new Lingering;
+        // Before the application's objects go, and once more at exit for a program that
+        // ends without one.
+        qAddPostRoutine([] { lingering().waitAll(); });
+        std::atexit([] { lingering().waitAll(); });
+        return made;
+    }();
+    return *l;
+}
+
+} // namespace
+
 ClassWatch::~ClassWatch() {
     {
         std::lock_guard lock(shared_->mutex);
@@ -157,13 +209,13 @@ ClassWatch::~ClassWatch() {
     }
     QThread* thread = shared_->thread;
     thread->quit();
-    // A read still waiting on a silent server is not waited for: the thread ends when the
-    // reader's deadline cuts it off, and then goes.
+    lingering().reap();
+    // A read still waiting on a silent server is not waited for here: the thread ends when
+    // the reader's deadline cuts it off, and the program waits for it before it ends.
     if (thread->wait(200)) {
         delete thread;
     } else {
-        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        if (thread->isFinished()) thread->deleteLater(); // ended just now
+        lingering().add(thread);
     }
 }
 

@@ -9,7 +9,8 @@
 // again and reads at once.
 //
 // A read that does not come back is cut off by the reader's own deadline; a watch closed
-// meanwhile does not wait for it: its thread ends by itself when the read returns.
+// meanwhile does not wait for it: its thread ends by itself when the read returns, and the
+// program waits for such threads before it ends.
 #pragma once
 
 #include "learning/class_board.h"
@@ -52,6 +53,9 @@ public:
     static constexpr int CheckMs = 3000;
     static constexpr int FirstPauseMs = 1000;
     static constexpr int LongestPauseMs = 8000;
+    // How long a program that ends waits for a closed watch's read still under way: longer
+    // than any of the reader's deadlines (connecting, then a statement).
+    static constexpr int LingerMs = 30000;
 
     struct Shared;
 

@@ -41,6 +41,7 @@ struct Recorder::Impl final : StoreReports {
     std::condition_variable wake;    // the writer: new results or the end
     std::condition_variable settled; // flush: the queue emptied or a write failed
     std::deque<Pending> queue;
+    long long droppedOldest = 0; // results the full queue has let go, so far
     bool stopping = false;
     bool started = false;
     StartMode mode = StartMode::DoNotRecord;
@@ -167,6 +168,7 @@ void Recorder::addAt(Result r, std::string when) noexcept {
             impl_->queue.push_back({std::move(r), std::move(when)});
             if (impl_->queue.size() > MaxQueued) {
                 impl_->queue.pop_front();
+                ++impl_->droppedOldest;
                 impl_->problem = "きろくが かきこめないので、ふるい けっかを すてました";
             }
         }
@@ -237,6 +239,7 @@ void Recorder::Impl::writeLoop() {
     std::chrono::milliseconds backoff{0};
     for (;;) {
         std::vector<Pending> batch;
+        long long droppedBefore = 0;
         std::function<void()> told;
         {
             std::unique_lock lock(mutex);
@@ -244,14 +247,19 @@ void Recorder::Impl::writeLoop() {
             wake.wait(lock, [&] { return stopping || !queue.empty(); });
             if (queue.empty()) break;
             batch.assign(queue.begin(), queue.end());
+            droppedBefore = droppedOldest;
         }
         if (!ready) ready = file && file->openWriter();
         const bool ok = ready && file->write(batch);
         {
             std::lock_guard lock(mutex);
             if (ok) {
-                // Only the stored ones leave: the queue may have dropped its oldest meanwhile.
-                queue.erase(queue.begin(), queue.begin() + std::min(batch.size(), queue.size()));
+                // Only the stored ones leave. The queue may have let its oldest go meanwhile,
+                // and those were from the front of this batch: what is left of the batch is
+                // still at the front, the results added since behind it.
+                const auto gone = static_cast<size_t>(droppedOldest - droppedBefore);
+                const size_t left = batch.size() - std::min(gone, batch.size());
+                queue.erase(queue.begin(), queue.begin() + std::min(left, queue.size()));
                 stored += static_cast<long long>(batch.size());
                 problem.clear();
                 told = onStored;

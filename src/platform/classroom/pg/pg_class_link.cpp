@@ -152,6 +152,9 @@ public:
     }
 
     void disconnect() override {
+        // Before the socket goes: a deadline still armed would otherwise shut a descriptor
+        // that the system may already have given to another file.
+        deadline_.disarm();
         if (db_.isOpen()) db_.close();
     }
 

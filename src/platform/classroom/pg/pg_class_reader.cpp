@@ -13,6 +13,7 @@
 //
 // What each read may hold is bounded too, whatever the pupils' role has added: a page of
 // accounts, names and titles cut to their length, at most a few names for an account.
+#include "learning/evidence.h"
 #include "platform/classroom/class_server.h"
 #include "platform/classroom/pg/pg_conninfo.h"
 #include "platform/classroom/pg/pg_deadline.h"
@@ -74,11 +75,9 @@ constexpr const char* TryColumns =
     "left(p.key, 64), left(p.typed, 64), left(p.answer, 64), p.verdict, p.position, p.ms "
     "FROM sansu.problems p JOIN sansu.results r ON r.id = p.result_id";
 
-// A sheet sent before blank sheets went without their problems, nothing typed on it: no try
-// of its facts (one child's empty sheet would otherwise lead the class's most missed).
-constexpr const char* BlankSheetsLeftOut =
-    " AND EXISTS (SELECT 1 FROM sansu.problems t WHERE t.result_id = r.id AND t.class_id = "
-    "r.class_id AND t.verdict <> 2)";
+// Only what is a try (learning/evidence.h): a box left blank on a sheet is none, nor any box
+// of a sheet sent with nothing typed.
+const QString Tried = " AND " + QString::fromStdString(learning::evidence::tryCondition("p."));
 
 double msOf(const QString& localWhen) {
     return double(QDateTime::fromString(localWhen, TimeFormat).toMSecsSinceEpoch());
@@ -222,6 +221,9 @@ bool PgClassReader::connect(std::string* why) {
 }
 
 void PgClassReader::close() {
+    // Before the socket goes: a deadline still armed would otherwise shut a descriptor that
+    // the system may already have given to another file.
+    deadline_.disarm();
     QObject::disconnect(listening_);
     listening_ = {};
     if (QSqlDatabase::contains(connection_)) db().close();
@@ -449,7 +451,7 @@ std::vector<Fact> PgClassReader::facts(const Filter& f, Period p) {
              "SELECT left(r.drill, 64), left(p.key, 64), count(*), "
              "count(*) FILTER (WHERE p.verdict <> 0) "
              "FROM sansu.problems p JOIN sansu.results r ON r.id = p.result_id" +
-                 where + BlankSheetsLeftOut + " GROUP BY 1, 2",
+                 where + Tried + " GROUP BY 1, 2",
              values))
         return out;
     while (query.next())
@@ -480,8 +482,8 @@ std::vector<Try> PgClassReader::tries(const Filter& f, Period p,
         for (const std::string& w : inWindows)
             values << q(w);
     }
-    // As facts() counts them: a sheet with nothing typed is no try of its problems.
-    where += BlankSheetsLeftOut;
+    // As facts() counts them.
+    where += Tried;
     values << limit;
     QSqlQuery query(db());
     if (!run(query, TryColumns + where + " ORDER BY r.at DESC, r.id DESC, p.position LIMIT ?",

@@ -35,6 +35,7 @@ void PgDeadline::arm(pg_conn* conn, std::chrono::milliseconds bound) {
 bool PgDeadline::disarm() {
     std::lock_guard lock(mutex_);
     armed_ = false;
+    socket_ = -1;
     if (cancel_) PQfreeCancel(cancel_);
     cancel_ = nullptr;
     return fired_;

@@ -4,6 +4,7 @@
 //
 // Not its job: which results a parent chooses to erase (recordview), or the rule of the
 // memory fold (sqlite_memory.h).
+#include "learning/evidence.h"
 #include "platform/store/sql_rows.h"
 #include "platform/store/sqlite/sqlite_memory.h"
 #include "platform/store/sqlite/sqlite_query.h"
@@ -41,7 +42,8 @@ long long SqliteStore::erase(const Filter& given) {
                    "sum(p.verdict <> 0) AS m FROM problems p JOIN results r ON "
                    "r.id = p.result_id" +
                        (joined.Sql.isEmpty() ? QString(" WHERE") : joined.Sql + " AND") +
-                       " r.blank = 0 GROUP BY 1, 2, 3) d WHERE problem_totals.name = d.name AND "
+                       " " + sql::q(learning::evidence::tryCondition("p.")) +
+                       " GROUP BY 1, 2, 3) d WHERE problem_totals.name = d.name AND "
                        "problem_totals.window = d.window AND problem_totals.key = d.key",
                    joined.Values);
     ok = ok && query.exec("DELETE FROM problem_totals WHERE tries <= 0");

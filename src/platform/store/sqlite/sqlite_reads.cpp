@@ -7,7 +7,9 @@
 // Not its job: writing (sqlite_writer.cpp, sqlite_erase.cpp, sqlite_same_child.cpp), the
 // columns of a row (platform/store/sql_rows.h), or what a window makes of what it reads
 // (learning, recordview).
+#include "learning/evidence.h"
 #include "platform/store/sql_rows.h"
+#include "platform/store/sqlite/sqlite_memory.h"
 #include "platform/store/sqlite/sqlite_query.h"
 #include "platform/store/sqlite/sqlite_store.h"
 #include "windows/windows.h"
@@ -249,7 +251,7 @@ std::vector<Try> SqliteStore::tries(const Filter& given, Period p,
     } else {
         names.emplace_back();
     }
-    w.Sql += "r.blank = 0 AND p.key = ?";
+    w.Sql += q(learning::evidence::tryCondition("p.")) + " AND p.key = ?";
     const int keyAt = int(w.Values.size());
     w.Values << QVariant();
     const std::vector<std::string>& inWindows = *drills;
@@ -283,16 +285,30 @@ std::vector<Try> SqliteStore::tries(const Filter& given, Period p,
     return out;
 }
 
-std::vector<FactMemory> SqliteStore::memories(const std::string& name) {
+std::vector<FactMemory> SqliteStore::memories(const std::string& typed) {
     std::vector<FactMemory> out;
     QSqlDatabase db = reader();
     if (!db.isOpen()) return out;
+    // A child typed under more than one name reads as one: her memories are folded from the
+    // answers under all her names (the table keeps each name's own).
+    std::string name = q(typed).trimmed().toStdString();
+    {
+        QSqlQuery child(db);
+        if (run(child, "SELECT child FROM same_child WHERE name = ?", {q(name)}) && child.next())
+            name = s(child.value(0).toString());
+    }
+    if (const std::vector<std::string> also = togetherWith(name); !also.empty()) {
+        std::vector<QString> names{q(name)};
+        for (const std::string& n : also)
+            names.push_back(q(n));
+        return foldedFor(db, names).value_or(out);
+    }
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!run(query,
-             "SELECT key, stability, difficulty, last_day, answers, lapses, last_rating FROM "
-             "memory WHERE name = ?",
-             {q(name).trimmed()}))
+             "SELECT key, stability, difficulty, last_day, answers, lapses, last_rating, "
+             "fast_days, last_fast_day, slow, first_day FROM memory WHERE name = ?",
+             {q(name)}))
         return out;
     while (query.next())
         out.push_back({.Key = s(query.value(0).toString()),
@@ -300,7 +316,11 @@ std::vector<FactMemory> SqliteStore::memories(const std::string& name) {
                        .LastDay = query.value(3).toDouble(),
                        .Answers = query.value(4).toInt(),
                        .Lapses = query.value(5).toInt(),
-                       .Last = learning::fsrs::Rating(std::clamp(query.value(6).toInt(), 1, 4))});
+                       .Last = learning::fsrs::Rating(std::clamp(query.value(6).toInt(), 1, 4)),
+                       .FirstDay = query.value(10).toDouble(),
+                       .FastDays = query.value(7).toInt(),
+                       .LastFastDay = query.value(8).toDouble(),
+                       .Slow = query.value(9).toInt() != 0});
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/store/sqlite/sqlite_schema.h"
 
+#include "learning/evidence.h"
 #include "platform/store/sql_rows.h"
 #include "platform/store/sqlite/sqlite_memory.h"
 #include "windows/windows.h"
@@ -47,6 +48,25 @@ bool captionsToIds(const QSqlDatabase& db) {
         }
     }
     return true;
+}
+
+// The per-day and all-time sums of tries and misses made again from the problems, and every
+// child's memory folded again.
+bool remakeSums(const QSqlDatabase& db) {
+    const QString tried = q(learning::evidence::tryCondition("p."));
+    QSqlQuery query(db);
+    return query.exec("UPDATE results SET blank = CASE WHEN EXISTS (SELECT 1 FROM problems p "
+                      "WHERE p.result_id = results.id AND " + tried + ") THEN 0 ELSE 1 END "
+                      "WHERE EXISTS (SELECT 1 FROM problems WHERE result_id = results.id)") &&
+           query.exec("DELETE FROM problem_days") && query.exec("DELETE FROM problem_totals") &&
+           query.exec("INSERT INTO problem_days (name, window, key, day, tries, missed) "
+                      "SELECT r.name, r.window, p.key, substr(r.at, 1, 10), count(*), "
+                      "sum(p.verdict <> 0) FROM problems p JOIN results r ON r.id = p.result_id "
+                      "WHERE " + tried + " GROUP BY 1, 2, 3, 4") &&
+           query.exec("INSERT INTO problem_totals (name, window, key, tries, missed) "
+                      "SELECT name, window, key, sum(tries), sum(missed) FROM problem_days "
+                      "GROUP BY 1, 2, 3") &&
+           foldEveryChildAgain(db);
 }
 
 } // namespace
@@ -152,7 +172,8 @@ const std::vector<Step>& layoutSteps() {
         // How long each answer took, where the window timed it (ふくしゅう); and each child's
         // memory of each one-digit fact, folded from every answer to it (a sheet's too) and
         // kept as results are written, so that a session starts without reading them all.
-        // It is made here from the answers the file already holds.
+        // It is made from the answers the file already holds at layout 11, which folds every
+        // memory again by the rules of today.
         {8,
          {"ALTER TABLE problems ADD COLUMN ms INTEGER",
           "ALTER TABLE results ADD COLUMN fast_ms INTEGER NOT NULL DEFAULT 0",
@@ -165,8 +186,7 @@ const std::vector<Step>& layoutSteps() {
           " answers INTEGER NOT NULL,"
           " lapses INTEGER NOT NULL,"
           " last_rating INTEGER NOT NULL,"
-          " PRIMARY KEY (name, key)) WITHOUT ROWID"},
-         foldEveryChildAgain},
+          " PRIMARY KEY (name, key)) WITHOUT ROWID"}},
         // The work the class's teacher set, as the class server last gave it, so the menu shows
         // it without the server.
         {9,
@@ -181,6 +201,17 @@ const std::vector<Step>& layoutSteps() {
         // Options are kept by their ids, no longer by the captions a person may reword: the
         // results' and the work's captions become ids (windows/windows.h).
         {10, {}, captionsToIds},
+        // What an answer is evidence of (learning/evidence.h): a box left blank on a sheet is
+        // no try, and a fact asked again after its miss in a session is no evidence of memory.
+        // The sums are made again from the problems by that rule, and every memory folded
+        // again, now with how many days each fact was answered fast since its last miss, and
+        // the day it was first answered.
+        {11,
+         {"ALTER TABLE memory ADD COLUMN fast_days INTEGER NOT NULL DEFAULT 0",
+          "ALTER TABLE memory ADD COLUMN last_fast_day REAL NOT NULL DEFAULT -1",
+          "ALTER TABLE memory ADD COLUMN slow INTEGER NOT NULL DEFAULT 0",
+          "ALTER TABLE memory ADD COLUMN first_day REAL NOT NULL DEFAULT -1"},
+         remakeSums},
     };
     return steps;
 }

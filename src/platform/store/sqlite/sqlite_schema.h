@@ -16,7 +16,7 @@ namespace store::sqlite {
 
 // The newest layout this program knows; older files are brought up to it, newer ones left
 // alone.
-inline constexpr int NewestLayout = 10;
+inline constexpr int NewestLayout = 11;
 
 struct Step {
     int To;                                         // the layout the step leaves the file in

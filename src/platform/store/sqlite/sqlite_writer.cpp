@@ -3,7 +3,8 @@
 // facts answered, folded in the same transaction.
 //
 // Not its job: opening the file (sqlite_store.cpp), the rule of the memory fold
-// (sqlite_memory.h, learning::review), or the queue the batch comes from (store::Recorder).
+// (learning/evidence.h), or the queue the batch comes from (store::Recorder).
+#include "learning/evidence.h"
 #include "platform/store/sql_rows.h"
 #include "platform/store/sqlite/sqlite_memory.h"
 #include "platform/store/sqlite/sqlite_store.h"
@@ -16,6 +17,8 @@
 #include <algorithm>
 
 namespace store::sqlite {
+
+namespace evidence = learning::evidence;
 
 using sql::q;
 using sql::s;
@@ -59,8 +62,9 @@ bool SqliteStore::write(const std::vector<Pending>& batch) {
         query.addBindValue(p.R.Finished ? 1 : 0);
         // Nothing typed at all: a result, but no try of any of its facts.
         const bool blank = !p.R.Problems.empty() &&
-                           std::all_of(p.R.Problems.begin(), p.R.Problems.end(),
-                                       [](const Problem& pr) { return pr.Mark == Verdict::Empty; });
+                           std::none_of(p.R.Problems.begin(), p.R.Problems.end(),
+                                        [](const Problem& pr) { return evidence::isTry(pr); });
+        const std::vector<bool> reasks = evidence::reasksOf(p.R.Problems);
         query.addBindValue(blank ? 1 : 0);
         query.addBindValue(p.R.FastMs);
         ok = query.exec();
@@ -78,8 +82,9 @@ bool SqliteStore::write(const std::vector<Pending>& batch) {
             problem.addBindValue(name);
             problem.addBindValue(pr.Ms >= 0 ? QVariant(pr.Ms) : QVariant());
             ok = problem.exec();
-            if (blank) continue;
-            ok = ok && memory.answer(name, pr, p.When, p.R.FastMs);
+            // A box left blank is no try: no miss in the sums, nothing remembered.
+            if (!evidence::isTry(pr)) continue;
+            ok = ok && memory.answer(name, pr, reasks[size_t(position - 1)], p.When, p.R.FastMs);
             day.addBindValue(name);
             day.addBindValue(q(p.R.Window));
             day.addBindValue(q(pr.Key));
