@@ -14,6 +14,7 @@
 #include "windows/windows.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QRegularExpression>
@@ -263,7 +264,15 @@ TEST(StampCard, MarksTheDaysOfFinishedSessionsAndEachDanAnsweredFast) {
     EXPECT_EQ(stamps, 2); // the 1st and the 14th; November's is another month's
     EXPECT_EQ(stars, 1);
     EXPECT_NE(all.find("はなこ さん　2026ねん 12がつ"), std::string::npos) << all;
-    // December 2026 begins on a Tuesday and has 31 days.
+    // December 2026 begins on a Tuesday, the second column of a week from Monday, and has 31
+    // days.
+    const auto first = std::find_if(card.Pages[0].Texts.begin(), card.Pages[0].Texts.end(),
+                                    [](const forms::DocText& t) { return t.Text == "1"; });
+    const auto monday = std::find_if(card.Pages[0].Texts.begin(), card.Pages[0].Texts.end(),
+                                     [](const forms::DocText& t) { return t.Text == "月"; });
+    ASSERT_NE(first, card.Pages[0].Texts.end());
+    ASSERT_NE(monday, card.Pages[0].Texts.end());
+    EXPECT_NEAR(first->Left - monday->Left, monday->Width + 1.5, 0.01);
     EXPECT_NE(all.find("\n31\n"), std::string::npos);
     EXPECT_EQ(all.find("\n32\n"), std::string::npos);
 }
@@ -282,8 +291,10 @@ TEST_F(ReviewCardPrint, TheStampCardIsAPdfWhoseTextHoldsTheStamps) {
     if (pdf.isEmpty() && app.printer().lastOutcome() == forms::PrintOutcome::Printed)
         GTEST_SKIP() << "a printer is set up here; the card went to it";
     ASSERT_FALSE(pdf.isEmpty());
+    if (const char* shots = std::getenv("SANSU_SNAPSHOT_DIR")) // to be looked at
+        QFile::copy(pdf, QString::fromLocal8Bit(shots) + "/stamp-card.pdf");
     const QString got = printtest::pdfText(pdf);
-    for (const char* want : {"がんばりカード", "じろうさん", "◎", "1のだん"})
+    for (const char* want : {"がんばりカード", "じろうさん", "◎", "1のだん", "たしざん", "□−9", "月"})
         EXPECT_TRUE(got.contains(QString::fromUtf8(want))) << want << "\n" << got.toStdString();
 }
 
