@@ -270,7 +270,8 @@ double sheetDay(Child& c, double start, Rng& rng, Outcome& o) {
 
 // ---- (b) ふくしゅう --------------------------------------------------------------------------
 // As the window runs it: plan() for each session, Session asks, every answer folded into the
-// memory at once (learning::evidence), a miss copied; a session that ends early is followed by another.
+// memory at once (learning::evidence), a miss copied; a session that ends early is followed by
+// another.
 struct Review {
     std::vector<review::FactMemory> Memories;
     std::map<std::string, int> Index;

@@ -17,8 +17,8 @@ bool isMiss(const Problem& p) {
 }
 
 std::string tryCondition(const std::string& alias) {
-    return "NOT (" + alias + "verdict = " + std::to_string(int(Verdict::Empty)) + " AND " +
-           alias + "ms IS NULL)";
+    return "NOT (" + alias + "verdict = " + std::to_string(int(Verdict::Empty)) + " AND " + alias +
+           "ms IS NULL)";
 }
 
 Speed speedOf(const Problem& p, int limitMs) {

@@ -31,8 +31,8 @@ struct Problem {
 
 // One graded sheet, as a window reports it.
 struct Result {
-    std::string Window;   // the window's name (windows/windows.h)
-    std::string Title;    // the drill's own title
+    std::string Window; // the window's name (windows/windows.h)
+    std::string Title;  // the drill's own title
     // The chosen exercise and level by their options' ids (windows/windows.h: "table",
     // "level-2"; "add+sub" for a set), empty when the drill has no such choice; ふくしゅう's
     // level holds its settings ("20もん・3びょう").

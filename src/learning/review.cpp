@@ -18,7 +18,7 @@ std::vector<std::string> makeFacts(Set s) {
     std::vector<std::string> out;
     switch (s) {
     case Set::TimesTable:
-        for (int a = 1; a <= 9; ++a)
+        for (int a : TextbookDanOrder)
             for (int b = 1; b <= 9; ++b)
                 out.push_back(productKey(a, b));
         break;
@@ -172,9 +172,9 @@ std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, do
         [](const FactMemory* x, const FactMemory* y) { return x->LastDay < y->LastDay; });
 
     // At least the fluent share, when the child has such facts.
-    const int rehearsal = std::min<int>(
-        int(fastFacts.size()),
-        (n * FluentShareNumerator + FluentShareDenominator - 1) / FluentShareDenominator);
+    const int rehearsal = std::min<int>(int(fastFacts.size()),
+                                        (n * FluentShareNumerator + FluentShareDenominator - 1) /
+                                            FluentShareDenominator);
     std::vector<std::string> work;
     for (const FactMemory* m : dueFacts)
         work.push_back(m->Key);
@@ -201,7 +201,8 @@ std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, do
     const size_t total = work.size() + easy.size();
     size_t w = 0, e = 0;
     for (size_t i = 0; i < total; ++i) {
-        const bool fluentNext = e < easy.size() && (w == work.size() || (e + 1) * total <= (i + 1) * easy.size());
+        const bool fluentNext =
+            e < easy.size() && (w == work.size() || (e + 1) * total <= (i + 1) * easy.size());
         out.push_back(fluentNext ? easy[e++] : work[w++]);
     }
     // Never the same fact twice in a row, where another order can avoid it.
@@ -320,8 +321,7 @@ Problem Session::answer(const std::string& typed, int ms) {
     if (again_.front()) return p;
     const size_t at = 4; // the current problem, then three others
     for (size_t i = queue_.size(); i-- > at;) {
-        if (again_[i] ||
-            std::find(fluent_.begin(), fluent_.end(), queue_[i]) != fluent_.end())
+        if (again_[i] || std::find(fluent_.begin(), fluent_.end(), queue_[i]) != fluent_.end())
             continue;
         queue_.erase(queue_.begin() + long(i));
         again_.erase(again_.begin() + long(i));
@@ -352,7 +352,8 @@ int Session::right() const {
 int Session::fast() const {
     int n = 0;
     for (size_t i = 0; i < answers_.size(); ++i)
-        if (!reasks_[i] && evidence::speedOf(answers_[i], settings_.FastMs) == evidence::Speed::Fast)
+        if (!reasks_[i] &&
+            evidence::speedOf(answers_[i], settings_.FastMs) == evidence::Speed::Fast)
             ++n;
     return n;
 }

@@ -27,8 +27,12 @@ enum class Set {
     Sums,        // 1+1 … 9+9
     Differences, // the 81 with answer and subtrahend 1 … 9: 2−1 … 18−9
 };
-// The set's fact keys in the order new facts are met: the 九九 by 段 (1×1 … 1×9, 2×1 …), the sums
-// by the size of the sum (1+1, 1+2, 2+1 …), the differences by the size of the first number.
+// The order in which second-grade textbooks teach the 九九's 段: the 5 and 2 段 first, the 1 段
+// last.
+inline constexpr int TextbookDanOrder[] = {5, 2, 3, 4, 6, 7, 8, 9, 1};
+// The set's fact keys in the order new facts are met: the 九九 by 段 in the textbooks' order
+// (5×1 … 5×9, 2×1 …), the sums by the size of the sum (1+1, 1+2, 2+1 …), the differences by the
+// size of the first number.
 const std::vector<std::string>& factsOf(Set s);
 // The set a fact key belongs to, if any ("7×8", "3+4", "13−6").
 std::optional<Set> setOf(const std::string& factKey);

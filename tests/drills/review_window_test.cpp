@@ -61,7 +61,7 @@ TEST_F(ReviewWindow, ASessionTimesEachAnswerAndNoKeyLosesIt) {
     openRecord();
     frmReview& w = begin("たろう");
     ASSERT_TRUE(w.inSession());
-    EXPECT_EQ(w.questionLabel.caption(), "1 × 1 ＝"); // a child just starting: the 1 段 first
+    EXPECT_EQ(w.questionLabel.caption(), "5 × 1 ＝"); // a child just starting: the 5 段 first
     EXPECT_EQ(w.progressLabel.caption(), "1もんめ ／ 10もん");
     EXPECT_EQ(QApplication::focusWidget(), w.answerBox.widget());
     EXPECT_FALSE(w.startButton.visible());
@@ -79,7 +79,7 @@ TEST_F(ReviewWindow, ASessionTimesEachAnswerAndNoKeyLosesIt) {
     EXPECT_EQ(w.progressLabel.caption(), "2もんめ ／ 10もん");
     EXPECT_EQ(w.markLabel.caption(), "");
     // Slow, in full-width digits: right, a single circle.
-    answer(w, "２", 4500);
+    answer(w, "１０", 4500);
     EXPECT_EQ(w.markLabel.caption(), "○");
     app.advance(frmReview::RightShownMs);
     // Wrong: the right answer in red, to be copied; a wrong copy stays.
@@ -116,13 +116,13 @@ TEST_F(ReviewWindow, ASessionTimesEachAnswerAndNoKeyLosesIt) {
                                                           {4500, Verdict::Right},
                                                           {2000, Verdict::Wrong},
                                                           {10000, Verdict::Empty}}));
-    // The child's memories moved with them: 1×1 fast today (one day: not yet fluent), the
+    // The child's memories moved with them: 5×1 fast today (one day: not yet fluent), the
     // missed one to be practised.
     std::map<std::string, learning::FactMemory> memories;
     for (const learning::FactMemory& m : store().memories("たろう"))
         memories[m.Key] = m;
-    EXPECT_EQ(memories["1×1"].FastDays, 1);
-    EXPECT_FALSE(memories["1×1"].fluent());
+    EXPECT_EQ(memories["5×1"].FastDays, 1);
+    EXPECT_FALSE(memories["5×1"].fluent());
     EXPECT_EQ(memories[missed].Last, learning::fsrs::Rating::Again);
 
     // Opened again: no name filled in, and none refused with a sentence. Choosing hers
@@ -195,8 +195,8 @@ TEST_F(ReviewWindow, YesterdaysMissedAndSlowFactsLeadTodaysSession) {
     before.push_back(p("6×7", Verdict::Right, 1000));
     yesterday = before;
     yesterday.erase(yesterday.end() - 2, yesterday.end());
-    yesterday.insert(yesterday.begin(), {p("7×8", Verdict::Wrong, 2000),
-                                         p("6×7", Verdict::Right, 5200)});
+    yesterday.insert(yesterday.begin(),
+                     {p("7×8", Verdict::Wrong, 2000), p("6×7", Verdict::Right, 5200)});
     yesterday.insert(yesterday.begin() + 5, p("7×8", Verdict::Right, 900)); // asked again
     store().addAt(session(before), at(2));
     store().addAt(session(yesterday), at(1));
@@ -294,7 +294,8 @@ TEST_F(ReviewCardPrint, TheStampCardIsAPdfWhoseTextHoldsTheStamps) {
     if (const char* shots = std::getenv("SANSU_SNAPSHOT_DIR")) // to be looked at
         QFile::copy(pdf, QString::fromLocal8Bit(shots) + "/stamp-card.pdf");
     const QString got = printtest::pdfText(pdf);
-    for (const char* want : {"がんばりカード", "じろうさん", "◎", "1のだん", "たしざん", "□−9", "月"})
+    for (const char* want :
+         {"がんばりカード", "じろうさん", "◎", "1のだん", "たしざん", "□−9", "月"})
         EXPECT_TRUE(got.contains(QString::fromUtf8(want))) << want << "\n" << got.toStdString();
 }
 

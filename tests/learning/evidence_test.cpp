@@ -44,11 +44,9 @@ TEST(Evidence, AReaskIsATimedFactAskedAgainAfterItsMissInTheSameResult) {
         return Problem{.Key = key, .Mark = mark, .Ms = ms};
     };
     const std::vector<Problem> session{
-        p("7×8", Verdict::Wrong, 2000),
-        p("2×3", Verdict::Right, 900),
+        p("7×8", Verdict::Wrong, 2000),    p("2×3", Verdict::Right, 900),
         p("□×8=56", Verdict::Right, 1500), // the same fact in another form
-        p("7×8", Verdict::Right, 1200),
-        p("6×6", Verdict::Right, 1000),
+        p("7×8", Verdict::Right, 1200),    p("6×6", Verdict::Right, 1000),
         p("6×6", Verdict::Right, 1000), // asked twice, never missed: no re-ask
     };
     EXPECT_EQ(evidence::reasksOf(session),
@@ -63,7 +61,7 @@ TEST(Evidence, FluentIsFastOnTwoDaysSinceTheLastMissAndSlowIsDueTheNextDay) {
     struct Answer {
         double Day;
         Verdict Mark;
-        int Ms;            // -1: a sheet's
+        int Ms; // -1: a sheet's
         bool Reask = false;
     };
     struct Case {
@@ -77,18 +75,36 @@ TEST(Evidence, FluentIsFastOnTwoDaysSinceTheLastMissAndSlowIsDueTheNextDay) {
     for (const Case& c : std::vector<Case>{
              {"fast on two days", {{10.4, R, 1500}, {11.5, R, 2800}}, true, false, 2},
              {"fast twice on one day", {{10.4, R, 1500}, {10.6, R, 1200}}, false, false, 2},
-             {"a miss unmakes it", {{10.4, R, 1500}, {11.5, R, 1500}, {12.5, W, 1000}}, false,
-              false, 3},
-             {"a sheet's miss too", {{10.4, R, 1500}, {11.5, R, 1500}, {12.5, W, -1}}, false,
-              false, 3},
+             {"a miss unmakes it",
+              {{10.4, R, 1500}, {11.5, R, 1500}, {12.5, W, 1000}},
+              false,
+              false,
+              3},
+             {"a sheet's miss too",
+              {{10.4, R, 1500}, {11.5, R, 1500}, {12.5, W, -1}},
+              false,
+              false,
+              3},
              {"a sheet's right answer neither makes nor unmakes it",
-              {{10.4, R, 1500}, {11.5, R, -1}, {12.5, R, 1500}}, true, false, 3},
-             {"slow and right is not known", {{10.4, R, 1500}, {11.5, R, 1500}, {12.5, R, 5200}},
-              false, true, 3},
-             {"a blank box of a sheet is nothing", {{10.4, R, 1500}, {11.5, R, 1500}, {12.5, E, -1}},
-              true, false, 2},
+              {{10.4, R, 1500}, {11.5, R, -1}, {12.5, R, 1500}},
+              true,
+              false,
+              3},
+             {"slow and right is not known",
+              {{10.4, R, 1500}, {11.5, R, 1500}, {12.5, R, 5200}},
+              false,
+              true,
+              3},
+             {"a blank box of a sheet is nothing",
+              {{10.4, R, 1500}, {11.5, R, 1500}, {12.5, E, -1}},
+              true,
+              false,
+              2},
              {"a re-ask is nothing",
-              {{10.4, W, 2000}, {10.41, R, 900, true}, {11.5, R, 900}}, false, false, 2},
+              {{10.4, W, 2000}, {10.41, R, 900, true}, {11.5, R, 900}},
+              false,
+              false,
+              2},
          }) {
         FactMemory m{.Key = "7×8"};
         for (const Answer& a : c.Answers)
@@ -110,7 +126,8 @@ TEST(Evidence, TheMissedAndTheSlowFactLeadTheNextDay) {
         memories.push_back(m);
     }
     FactMemory missed{.Key = "7×8"}, slow{.Key = "6×7"};
-    evidence::fold(missed, {.Key = "7×8", .Mark = Verdict::Right, .Ms = 1000}, false, 3000, day1 - 3);
+    evidence::fold(missed, {.Key = "7×8", .Mark = Verdict::Right, .Ms = 1000}, false, 3000,
+                   day1 - 3);
     evidence::fold(missed, {.Key = "7×8", .Mark = Verdict::Wrong, .Ms = 2000}, false, 3000, day1);
     evidence::fold(missed, {.Key = "7×8", .Mark = Verdict::Right, .Ms = 1000}, true, 3000, day1);
     evidence::fold(slow, {.Key = "6×7", .Mark = Verdict::Right, .Ms = 1000}, false, 3000, day1 - 3);

@@ -23,7 +23,9 @@ TEST(ReviewSets, HoldTheirEightyOneFactsInTheOrderAChildMeetsThem) {
         std::string Last;
     };
     for (const Case& c : std::vector<Case>{
-             {review::Set::TimesTable, {"1×1", "1×2", "1×3"}, "9×9"},
+             {review::Set::TimesTable,
+              {"5×1", "5×2", "5×3", "5×4", "5×5", "5×6", "5×7", "5×8", "5×9", "2×1"},
+              "1×9"},
              {review::Set::Sums, {"1+1", "1+2", "2+1", "1+3"}, "9+9"},
              {review::Set::Differences, {"2−1", "3−1", "3−2", "4−1"}, "18−9"},
          }) {
@@ -83,7 +85,7 @@ TEST(ReviewPlan, AChildJustStartingMeetsFiveNewFactsAgainAndAgain) {
     std::vector<std::string> distinct = plan;
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    EXPECT_EQ(distinct, (std::vector<std::string>{"1×1", "1×2", "1×3", "1×4", "1×5"}));
+    EXPECT_EQ(distinct, (std::vector<std::string>{"5×1", "5×2", "5×3", "5×4", "5×5"}));
     for (size_t i = 1; i < plan.size(); ++i)
         EXPECT_NE(plan[i], plan[i - 1]) << i;
 }
@@ -116,7 +118,7 @@ TEST(ReviewPlan, MissedAndDueFirstThenAFewNewWithFastOnesMixedIn) {
         return std::find(plan.begin(), plan.end(), key) - plan.begin();
     };
     EXPECT_LT(at("6×7"), at("3×4"));
-    // New facts in the 九九's order, five at most: 1×1 … 1×5.
+    // New facts in the textbooks' order of 段 (5, 2, 3 …), five at most: the 3 段 but 3×4.
     std::set<std::string> fresh;
     int fast = 0;
     for (const std::string& key : plan) {
@@ -125,8 +127,8 @@ TEST(ReviewPlan, MissedAndDueFirstThenAFewNewWithFastOnesMixedIn) {
         if (!isKnown) fresh.insert(key);
         fast += key[0] == '2' || key[0] == '5';
     }
-    EXPECT_EQ(fresh, (std::set<std::string>{"1×1", "1×2", "1×3", "1×4", "1×5"}));
-    EXPECT_LT(at("1×1"), at("1×2"));
+    EXPECT_EQ(fresh, (std::set<std::string>{"3×1", "3×2", "3×3", "3×5", "3×6"}));
+    EXPECT_LT(at("3×1"), at("3×2"));
     // At least one in three answered fast already, spread through the session.
     EXPECT_GE(fast * 3, int(plan.size()));
     for (size_t i = 0; i + 3 <= plan.size(); i += 3)
@@ -179,8 +181,10 @@ TEST(ReviewPlan, NewFactsWaitForMostlyRightAnswersAndAFewADayAndHalfIsFluent) {
         for (const std::string& key : plan) {
             const auto m = std::find_if(memories.begin(), memories.end(),
                                         [&](const FactMemory& x) { return x.Key == key; });
-            if (m == memories.end()) fresh.insert(key);
-            else fluent += m->fluent();
+            if (m == memories.end())
+                fresh.insert(key);
+            else
+                fluent += m->fluent();
         }
         EXPECT_EQ(int(fresh.size()), c.WantNew) << c.What;
         EXPECT_GE(fluent * 2, int(plan.size())) << c.What;
@@ -249,7 +253,8 @@ TEST(ReviewSession, AFactMissedWhenAskedAgainIsNotAskedAThirdTime) {
         const bool isIt = s.current() == "7×8";
         asked += isIt;
         s.answer(isIt ? "54" : review::rightAnswerOf(s.current()), 1500);
-        if (s.stage() == review::Session::Stage::Copying) s.copy(review::rightAnswerOf(s.current()));
+        if (s.stage() == review::Session::Stage::Copying)
+            s.copy(review::rightAnswerOf(s.current()));
     }
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(s.done(), 8);
@@ -272,18 +277,21 @@ TEST(ReviewMemory, AMissMakesAFactDueAtOnceAndAGoodAnswerSpacesItOut) {
 TEST(ReviewTimings, AFactIsFluentWhenFastOnTwoDaysSinceItsLastMiss) {
     const auto t = [](const std::string& when, const std::string& key, int ms,
                       Verdict mark = Verdict::Right) {
-        return learning::Try{.When = when, .Name = "はな", .Of = {.Key = key, .Mark = mark, .Ms = ms}};
+        return learning::Try{
+            .When = when, .Name = "はな", .Of = {.Key = key, .Mark = mark, .Ms = ms}};
     };
     const std::string day1 = "2026-12-01 10:00:00", day2 = "2026-12-02 10:00:00",
                       day3 = "2026-12-03 10:00:00";
     const std::vector<learning::Try> timed{
-        t(day1, "7×8", 1500),         t(day1, "4×4", 1000), t(day1, "4×4", 900),
-        t(day1, "6×7", 1200),         t(day1, "3+4", 2000), t(day1, "5×5", 2000, Verdict::Wrong),
+        t(day1, "7×8", 1500),    t(day1, "4×4", 1000),
+        t(day1, "4×4", 900),     t(day1, "6×7", 1200),
+        t(day1, "3+4", 2000),    t(day1, "5×5", 2000, Verdict::Wrong),
         t(day1, "5×5", 1000), // asked again after its miss: no evidence
         t(day1, "9×9", -1),   // not timed: left out
-        t(day2, "□×8=56", 1800),      t(day2, "7×8", 2500), t(day2, "6×7", 1300),
-        t(day2, "3+4", 4000),         t(day2, "5×5", 1100),
-        t("2026-12-03 09:00:00", "6×7", 2000, Verdict::Wrong), t(day3, "6×7", 1000),
+        t(day2, "□×8=56", 1800), t(day2, "7×8", 2500),
+        t(day2, "6×7", 1300),    t(day2, "3+4", 4000),
+        t(day2, "5×5", 1100),    t("2026-12-03 09:00:00", "6×7", 2000, Verdict::Wrong),
+        t(day3, "6×7", 1000),
     };
     const std::map<std::string, review::Timing> got = review::timingsOf(timed, 3000);
     ASSERT_EQ(got.size(), 5u);

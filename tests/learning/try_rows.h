@@ -11,9 +11,12 @@ namespace trytest {
 
 inline std::vector<learning::Problem> rows() {
     using learning::Verdict;
-    return {{.Mark = Verdict::Right},           {.Mark = Verdict::Wrong},
-            {.Mark = Verdict::Empty},           {.Mark = Verdict::Right, .Ms = 1000},
-            {.Mark = Verdict::Wrong, .Ms = 900}, {.Mark = Verdict::Empty, .Ms = 10000},
+    return {{.Mark = Verdict::Right},
+            {.Mark = Verdict::Wrong},
+            {.Mark = Verdict::Empty},
+            {.Mark = Verdict::Right, .Ms = 1000},
+            {.Mark = Verdict::Wrong, .Ms = 900},
+            {.Mark = Verdict::Empty, .Ms = 10000},
             {.Mark = Verdict::Empty, .Ms = 0}};
 }
 
@@ -21,8 +24,8 @@ inline std::vector<learning::Problem> rows() {
 inline std::string asTable(const learning::Problem& p, const std::string& verdictType,
                            const std::string& msType) {
     return "(SELECT CAST(" + std::to_string(int(p.Mark)) + " AS " + verdictType + ") AS verdict, " +
-           (p.Ms < 0 ? "CAST(NULL AS " + msType + ")" : "CAST(" + std::to_string(p.Ms) + " AS " +
-                                                            msType + ")") +
+           (p.Ms < 0 ? "CAST(NULL AS " + msType + ")"
+                     : "CAST(" + std::to_string(p.Ms) + " AS " + msType + ")") +
            " AS ms) p";
 }
 

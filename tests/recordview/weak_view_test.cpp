@@ -58,8 +58,9 @@ protected:
                       when.toStdString());
     }
 
-    // たろう today: 7×8 ten times (one wrong, the last two left blank: eight tries), 9×9 four times all wrong, 2×3 five times
-    // right, 3+4 on the addition sheet, a clock hand; long ago, 5×5 wrong. はなこ: 6×6 wrong.
+    // たろう today: 7×8 ten times (one wrong, the last two left blank: eight tries), 9×9 four times
+    // all wrong, 2×3 five times right, 3+4 on the addition sheet, a clock hand; long ago, 5×5
+    // wrong. はなこ: 6×6 wrong.
     void fill() {
         openRecord();
         for (int n = 0; n < 10; ++n) {
@@ -120,12 +121,10 @@ TEST_F(WeakView, TheTimesTableIsShadedByMissesAndCountsTries) {
         const char* Caption;
         const char* Description;
     };
-    const Case cases[] = {{7, 8, "1/8", "7×8 8かい 1かい まちがい"},
-                          {9, 9, "4/4", "9×9 4かい 4かい まちがい"},
-                          {2, 3, "0/5", "2×3 5かい 0かい まちがい"},
-                          {5, 5, "1/1", "5×5 1かい 1かい まちがい"},
-                          {8, 7, "", "8×7 まだ やっていない"},
-                          {6, 6, "", "6×6 まだ やっていない"}}; // はなこ's
+    const Case cases[] = {
+        {7, 8, "1/8", "7×8 8かい 1かい まちがい"}, {9, 9, "4/4", "9×9 4かい 4かい まちがい"},
+        {2, 3, "0/5", "2×3 5かい 0かい まちがい"}, {5, 5, "1/1", "5×5 1かい 1かい まちがい"},
+        {8, 7, "", "8×7 まだ やっていない"},       {6, 6, "", "6×6 まだ やっていない"}}; // はなこ's
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Description);
         EXPECT_EQ(cell(w, c.Row, c.Column).caption(), c.Caption);
@@ -188,14 +187,14 @@ TEST_F(WeakView, TimedFactsReadAsFastOrNotYetWithTheirMiddleTime) {
     fill();
     if (IsSkipped()) return;
     const auto review = [&](int daysAgo, std::vector<Problem> problems) {
-        store().addAt({.Window = "frmReview",
-                       .Title = "ふくしゅう",
-                       .Exercise = "九九",
-                       .Name = "たろう",
-                       .Problems = std::move(problems),
-                       .FastMs = 3000},
-                      QDate::currentDate().addDays(-daysAgo).toString("yyyy-MM-dd 07:00:00")
-                          .toStdString());
+        store().addAt(
+            {.Window = "frmReview",
+             .Title = "ふくしゅう",
+             .Exercise = "九九",
+             .Name = "たろう",
+             .Problems = std::move(problems),
+             .FastMs = 3000},
+            QDate::currentDate().addDays(-daysAgo).toString("yyyy-MM-dd 07:00:00").toStdString());
     };
     // 3×4 fast yesterday and today: fluent. 4×6 slow, then missed.
     review(1, {{.Key = "3×4", .Typed = "12", .Answer = "12", .Mark = Verdict::Right, .Ms = 1500},

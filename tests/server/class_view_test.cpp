@@ -3,11 +3,11 @@
 // record window's reads by account over the class; nothing erased; only the teacher's own
 // class; a result added by another connection reaching an open view through the server's
 // news; a server that cannot be reached said in one line without the password.
-#include "learning/try_rows.h"
 #include "drills/multiplication/times_table.h"
 #include "drills/review/today_window.h"
 #include "drills/snapshots.h"
 #include "forms/pdf_print.h"
+#include "learning/try_rows.h"
 #include "platform/classroom/class_server.h"
 #include "platform/classroom/class_sync.h"
 #include "platform/forms/module.h"
@@ -456,8 +456,8 @@ TEST_F(ClassView, ReadsByAccountLikeTheRecordAndErasesNothing) {
 TEST_F(ClassView, ABlankSheetOfBeforeIsNoTryAnywhere) {
     Owner owner(server->cluster.owner());
     const Afterwards cleanup(owner, {"DELETE FROM sansu.results WHERE account = 'pupil09'"});
-    const Sheet blank{server->classA, "pupil09", "きゅうこ", "Form4", "たし算", 0, 100,
-                      ago("1 minute")};
+    const Sheet blank{server->classA, "pupil09", "きゅうこ", "Form4",
+                      "たし算",       0,         100,        ago("1 minute")};
     ASSERT_EQ(owner.exec("WITH r AS (" + insert(blank) +
                          " RETURNING id) INSERT INTO sansu.problems SELECT r.id, 0, " +
                          QString::number(server->classA) + ", '7×8', '', '56', 2 FROM r"),
@@ -600,10 +600,9 @@ TEST_F(ClassView, TheClassGridMarksFactsTimedFastOrNotYet) {
 TEST_F(ClassView, TheServersReadsCountATryAsTheProgramDoes) {
     Owner owner(server->cluster.owner());
     for (const learning::Problem& p : trytest::rows()) {
-        const QString sql =
-            QString::fromStdString("SELECT CASE WHEN " + learning::evidence::tryCondition("p.") +
-                                   " THEN 'yes' ELSE 'no' END FROM " +
-                                   trytest::asTable(p, "smallint", "integer"));
+        const QString sql = QString::fromStdString(
+            "SELECT CASE WHEN " + learning::evidence::tryCondition("p.") +
+            " THEN 'yes' ELSE 'no' END FROM " + trytest::asTable(p, "smallint", "integer"));
         EXPECT_EQ(owner.exec(sql), learning::evidence::isTry(p) ? "yes" : "no")
             << int(p.Mark) << " " << p.Ms;
     }

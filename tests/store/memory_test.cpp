@@ -34,8 +34,8 @@ std::map<std::string, FactMemory> byKey(const std::vector<FactMemory>& list) {
 class RecordMemory : public RecordFixture {
 protected:
     // たろう's 九九 sheet on Monday (7×8 wrong, then right as □×8=56; 2×3 right; 12×3, no
-    // one-digit fact; 6×6 left blank), はなこ's sum the same day, and たろう's ふくしゅう on Tuesday (7×8 in
-    // 1.2 s with 3 s as fast).
+    // one-digit fact; 6×6 left blank), はなこ's sum the same day, and たろう's ふくしゅう on
+    // Tuesday (7×8 in 1.2 s with 3 s as fast).
     void fill() {
         openRecord();
         store().addAt({.Window = "Form3",
@@ -115,11 +115,12 @@ TEST_F(RecordMemory, EveryAnswerFoldsIntoTheChildsMemoryOfItsFact) {
 TEST_F(RecordMemory, AChildPutTogetherFromTwoNamesHasOneMemory) {
     openRecord();
     const auto session = [](const char* name, int ms) {
-        return learning::Result{.Window = std::string(windows::Review),
-                                .Name = name,
-                                .Problems = {{.Key = "7×8", .Typed = "56", .Answer = "56",
-                                              .Mark = Verdict::Right, .Ms = ms}},
-                                .FastMs = 3000};
+        return learning::Result{
+            .Window = std::string(windows::Review),
+            .Name = name,
+            .Problems =
+                {{.Key = "7×8", .Typed = "56", .Answer = "56", .Mark = Verdict::Right, .Ms = ms}},
+            .FastMs = 3000};
     };
     store().addAt(session("けん", 1000), Monday);
     store().addAt(session("ケン", 1100), Tuesday);

@@ -3,13 +3,13 @@
 // written or a corrupt file never stops a sheet, older files are brought up to date, the CSV
 // reads back as stored, --no-record writes nothing, and a program closed before its record
 // was due to open touches the file only to store a result graded meanwhile.
-#include "recordview/record_text.h"
 #include "platform/store/sqlite/sqlite_schema.h"
+#include "recordview/record_text.h"
 #include "store/record_fixture.h"
 #include "windows/windows.h"
 
-#include <QDate>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -312,8 +312,7 @@ TEST_F(Recording, AQueueThatOverflowsWhileABatchIsWrittenKeepsItsNewest) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     constexpr int Newest = 10000; // what the queue keeps
     for (int i = 0; i < Newest; ++i)
-        store().addAt({.Window = "Form6", .Name = "n" + std::to_string(i)},
-                      "2026-12-01 10:00:00");
+        store().addAt({.Window = "Form6", .Name = "n" + std::to_string(i)}, "2026-12-01 10:00:00");
     ASSERT_TRUE(other.exec("COMMIT"));
     ASSERT_TRUE(store().flush(std::chrono::seconds(30)));
     EXPECT_EQ(other.one("SELECT count(DISTINCT name) FROM results WHERE name LIKE 'n%'"),

@@ -372,9 +372,8 @@ forms::Document frmReview::stampCard() {
     const std::string name = forms::oneLine(nameBox.text());
     store::Recorder* record = app().recorderIfAny();
     if (!record) return stampCardDocument({.Name = name, .Today = forms::today().text()});
-    return stampCardDocument(stampCardOf(*record,
-                                         {.Who = learning::Filter::Names::One, .Name = name},
-                                         forms::today().text()));
+    return stampCardDocument(stampCardOf(
+        *record, {.Who = learning::Filter::Names::One, .Name = name}, forms::today().text()));
 }
 
 void frmReview::cardClicked() {

@@ -148,8 +148,7 @@ Document stampCardDocument(const StampCard& card) {
     const Row rows[] = {
         {learning::review::Set::TimesTable, "九九の だん",
          [](int i) { return std::to_string(i) + "のだん"; }},
-        {learning::review::Set::Sums, "たしざん",
-         [](int i) { return std::to_string(i) + "＋□"; }},
+        {learning::review::Set::Sums, "たしざん", [](int i) { return std::to_string(i) + "＋□"; }},
         {learning::review::Set::Differences, "ひきざん",
          [](int i) { return "□−" + std::to_string(i); }},
     };

@@ -1,7 +1,7 @@
 // がんばりカード, a child's stamp card: this month as a calendar with a stamp on every day a
 // ふくしゅう session was finished, and the 九九's nine 段, the sums and the differences by nine,
-// each marked once all its facts are fluent (learning/evidence.h). A document of text and lines, printed like every sheet (a PDF without a
-// printer).
+// each marked once all its facts are fluent (learning/evidence.h). A document of text and lines,
+// printed like every sheet (a PDF without a printer).
 #pragma once
 
 #include "learning/results.h"

@@ -12,9 +12,9 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <vector>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace classroom {
 

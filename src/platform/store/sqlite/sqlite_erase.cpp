@@ -41,8 +41,8 @@ long long SqliteStore::erase(const Filter& given) {
                    "FROM (SELECT r.name, r.window, p.key, count(*) AS n, "
                    "sum(p.verdict <> 0) AS m FROM problems p JOIN results r ON "
                    "r.id = p.result_id" +
-                       (joined.Sql.isEmpty() ? QString(" WHERE") : joined.Sql + " AND") +
-                       " " + sql::q(learning::evidence::tryCondition("p.")) +
+                       (joined.Sql.isEmpty() ? QString(" WHERE") : joined.Sql + " AND") + " " +
+                       sql::q(learning::evidence::tryCondition("p.")) +
                        " GROUP BY 1, 2, 3) d WHERE problem_totals.name = d.name AND "
                        "problem_totals.window = d.window AND problem_totals.key = d.key",
                    joined.Values);

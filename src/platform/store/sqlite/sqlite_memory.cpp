@@ -165,17 +165,16 @@ std::optional<std::vector<FactMemory>> foldedFor(const QSqlDatabase& db,
     for (const QString& n : names)
         values << n;
     std::map<std::string, FactMemory> folded;
-    const bool ok = eachTry(db, where, values,
-                            [&](const QString&, const Problem& p, bool reask,
-                                const std::string& when, int fastMs) {
-                                const std::optional<std::string> key = memoryKeyOf(p.Key);
-                                if (!key) return true;
-                                FactMemory& m = folded[*key];
-                                m.Key = *key;
-                                learning::evidence::fold(m, p, reask, limitOf(fastMs),
-                                                         learning::review::dayOf(when));
-                                return true;
-                            });
+    const bool ok = eachTry(
+        db, where, values,
+        [&](const QString&, const Problem& p, bool reask, const std::string& when, int fastMs) {
+            const std::optional<std::string> key = memoryKeyOf(p.Key);
+            if (!key) return true;
+            FactMemory& m = folded[*key];
+            m.Key = *key;
+            learning::evidence::fold(m, p, reask, limitOf(fastMs), learning::review::dayOf(when));
+            return true;
+        });
     if (!ok) return std::nullopt;
     std::vector<FactMemory> out;
     for (auto& [key, m] : folded)

@@ -56,13 +56,16 @@ bool remakeSums(const QSqlDatabase& db) {
     const QString tried = q(learning::evidence::tryCondition("p."));
     QSqlQuery query(db);
     return query.exec("UPDATE results SET blank = CASE WHEN EXISTS (SELECT 1 FROM problems p "
-                      "WHERE p.result_id = results.id AND " + tried + ") THEN 0 ELSE 1 END "
+                      "WHERE p.result_id = results.id AND " +
+                      tried +
+                      ") THEN 0 ELSE 1 END "
                       "WHERE EXISTS (SELECT 1 FROM problems WHERE result_id = results.id)") &&
            query.exec("DELETE FROM problem_days") && query.exec("DELETE FROM problem_totals") &&
            query.exec("INSERT INTO problem_days (name, window, key, day, tries, missed) "
                       "SELECT r.name, r.window, p.key, substr(r.at, 1, 10), count(*), "
                       "sum(p.verdict <> 0) FROM problems p JOIN results r ON r.id = p.result_id "
-                      "WHERE " + tried + " GROUP BY 1, 2, 3, 4") &&
+                      "WHERE " +
+                      tried + " GROUP BY 1, 2, 3, 4") &&
            query.exec("INSERT INTO problem_totals (name, window, key, tries, missed) "
                       "SELECT name, window, key, sum(tries), sum(missed) FROM problem_days "
                       "GROUP BY 1, 2, 3") &&
