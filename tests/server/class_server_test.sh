@@ -2,7 +2,9 @@
 # The class server's set-up against a throw-away PostgreSQL cluster of its own (run as the
 # postgres user: the server refuses root), with TLS on localhost and DDL logged, stopped and
 # removed however the test ends: the pupils' role may only add rows for its class, bounded
-# and at a bounded rate, and reads and stores nothing else; a teacher reads its class and no
+# and at a bounded rate, and reads and stores nothing else; its sessions are bounded in time
+# and temporary files, whatever they set themselves (which takes a minute, waited for while
+# the rest runs); a teacher reads its class and no
 # other, and alone learns its class's channel; running a command again keeps the role and
 # changes its password; names with quotes, SQL and emoji are stored as text; what it prints
 # (and the README's service entries) connects under verify-full; it stops before changing
@@ -86,6 +88,33 @@ pupils_b=$(init "$owner" "$class_b" | keep b)
 teacher_a=$(add_teacher "$owner" "$class_a" "やまだ 先生" | keep teacher_a)
 id_a=$(as "$owner" "SELECT id FROM sansu.classes WHERE name = '2年1組'")
 id_b=$(as "$owner" "SELECT id FROM sansu.classes WHERE name <> '2年1組'")
+
+# Sessions a pupil holds open while the rest runs, each told at the end ($tmp/held.over) to
+# run one statement more, which shows how it was ended.
+declare -A held_what=() held_pattern=()
+held_pids=() held_until=0
+held() { # name, CONNINFO, SQL it runs and then sits on, what ends it (a pattern), the seconds
+         # that takes at most, and what the check says
+    {
+        echo "$3"
+        while [ -d "$tmp" ] && [ ! -e "$tmp/held.over" ]; do sleep 0.2; done
+        echo "SELECT 'still here';"
+    } | psql "$2" -X -q -At >"$tmp/held.$1" 2>&1 &
+    held_pids+=($!)
+    held_pattern[$1]=$4 held_what[$1]=$6
+    [ $((SECONDS + $5)) -le "$held_until" ] || held_until=$((SECONDS + $5))
+}
+# The role's own timeouts end an idle transaction and a long statement. A session that sets
+# them away and sits in a transaction after LISTEN, keeping the server's one notification
+# queue from being cleaned, is ended once its transaction is a minute old by a classmate's
+# computer asking for its work (at the end).
+held idle "$pupils_a" "BEGIN; SELECT 1;" "idle-in-transaction timeout" 35 \
+    "a pupil's transaction left idle is ended after 30 s"
+held long "$pupils_a" "SELECT pg_sleep(120);" "canceling statement due to statement timeout" 35 \
+    "a pupil's statement is cancelled after 30 s"
+held listener "$pupils_a" "SET idle_in_transaction_session_timeout = 0; SET statement_timeout = 0;
+    LISTEN x; BEGIN; SELECT 1;" "terminating connection due to administrator command" 65 \
+    "a pupil who sets the timeouts away and holds LISTEN in a transaction is ended within a minute by a classmate's ask for work"
 
 check "the pupils' CONNINFO names its role and a password" \
     grep -qE "^host=$tmp port=$port dbname=postgres user=sansu_pupils_[0-9a-f]{12} password=[A-Za-z0-9_-]{24}\$" \
@@ -183,11 +212,16 @@ check "... until its class's work changes: a new version, with the work as my_as
 # layout is brought up, the work already set kept.
 as "$owner" "DROP POLICY $(as "$owner" "SELECT role FROM sansu.teachers LIMIT 1") ON sansu.assignments;
     REVOKE ALL ON sansu.assignments FROM $(as "$owner" "SELECT role FROM sansu.teachers LIMIT 1");
-    UPDATE sansu.schema_version SET version = 5" >/dev/null
+    UPDATE sansu.schema_version SET version = 5;
+    ALTER ROLE $(as "$owner" "SELECT pupils_role FROM sansu.classes WHERE id = $id_b") RESET ALL" >/dev/null
 pupils_a=$(init "$owner" "$class_a" | keep upgraded)
 check "teachers of before set work once the layout has it, their work kept" \
     test "$(as "$teacher_a" "SELECT count(*) FROM sansu.assignments")|$(as "$owner" \
         "SELECT max(version) FROM sansu.schema_version")" = "3|$latest"
+check "... and another class's pupils' role made before its bounds gets them" \
+    test "$(as "$owner" "SELECT s.setconfig FROM pg_db_role_setting s JOIN pg_roles r ON r.oid = s.setrole
+        JOIN sansu.classes c ON c.pupils_role = r.rolname WHERE c.id = $id_b")" = \
+    "{statement_timeout=30s,idle_in_transaction_session_timeout=30s,temp_file_limit=16MB}"
 
 # What the pupils' role could do beside adding its class's rows, each refused.
 dump() { printf "'%s'" "$(head -c "$1" /dev/zero | tr '\0' x)"; }
@@ -210,6 +244,7 @@ a sheet from the last century|results_at|$(result "$id_a" 10000000-0000-0000-000
 a sheet from the day after tomorrow|results_at|$(result "$id_a" 10000000-0000-0000-0000-000000000010 "at=now() + interval '2 days'")
 a problem's key of 65 characters|problems_texts|INSERT INTO sansu.problems VALUES ('00000000-0000-0000-0000-000000000001', 1, $id_a, $(dump 65), '', '', 2)
 a problem past the thousandth|problems_position|INSERT INTO sansu.problems VALUES ('00000000-0000-0000-0000-000000000001', 1000, $id_a, '', '', '', 2)
+a held cursor's temporary file past 16 MB|temp_file_limit|BEGIN; DECLARE c CURSOR WITH HOLD FOR SELECT g FROM generate_series(1, 3000000) g; COMMIT
 EOF
 check "a name and an account of 64 characters are let in" \
     as "$pupils_a" "$(result "$id_a" 10000000-0000-0000-0000-000000000011 "name=repeat('な', 64)" \
@@ -434,15 +469,26 @@ check "... and nothing was made" \
 as "$owner" "CREATE ROLE school_it LOGIN CREATEROLE PASSWORD 'ItsSecret1'" >/dev/null
 as "$owner" "CREATE DATABASE school OWNER school_it" >/dev/null
 it="host=$tmp port=$port dbname=school user=school_it password=ItsSecret1"
-pupils_it=$(class_server init --host "$tmp" "$it" "$class_a" 2>"$tmp/it.err" | keep it)
+pupils_it=$(class_server init --host "$tmp" "$it" 2年7組 2>"$tmp/it.err" | keep it)
 check "an owner who is no superuser sets up the class" \
     as "$pupils_it" "SELECT name FROM sansu.my_class()"
 told_once() { # the pattern the one line of a file must match
     test "$(wc -l <"$2")" = 1 && grep -qx "$1" "$2"
 }
-check "... is told in one sentence what only a superuser may forbid" told_once \
-    "class-server: .*superuser.*: REVOKE EXECUTE ON FUNCTION lo_create(oid), .* FROM PUBLIC;" \
+check "... is told in one sentence what only a superuser may forbid or allow" told_once \
+    "class-server: .*superuser.*: REVOKE EXECUTE ON FUNCTION lo_create(oid), .* FROM PUBLIC; GRANT SET ON PARAMETER temp_file_limit TO school_it;" \
     "$tmp/it.err"
+held it_listener "$pupils_it" "SET idle_in_transaction_session_timeout = 0; LISTEN x; BEGIN; SELECT 1;" \
+    "terminating connection due to administrator command" 0 \
+    "an owner who is no superuser ends a pupil's session held past the bound"
+sleep 2
+check "... and ends a pupils' session held past the bound" \
+    test "$(as "$it" "SELECT sansu.end_overdue('1 second')")" = 1
+as "${owner/dbname=postgres/dbname=school}" "$(sed 's/.*: //' "$tmp/it.err")" >/dev/null
+pupils_it=$(class_server init --host "$tmp" "$it" 2年7組 2>/dev/null | tail -n 1)
+check "... and once a superuser ran those, bounds its pupils' temporary files too" \
+    fails_with temp_file_limit as "$pupils_it" \
+    "BEGIN; DECLARE c CURSOR WITH HOLD FOR SELECT g FROM generate_series(1, 3000000) g; COMMIT"
 check "... and forbids temporary tables itself" \
     fails_with "permission denied to create temporary tables" \
     as "$pupils_it" "CREATE TEMP TABLE t (x integer)"
@@ -473,6 +519,20 @@ check "... and the class's pupils find it" \
     test "$(as "$pupils_c" "SELECT name FROM sansu.my_class()")" = "2年3組"
 check "... and it got a channel of its own" \
     grep -qE '^sansu_[0-9a-f]{32}$' <<<"$(as "$first" "SELECT channel FROM sansu.classes")"
+
+# The sessions held since the start: a classmate's computer asks for its work once they are
+# old enough (and the last look at overdue sessions long enough ago), then each runs one
+# statement more.
+while [ "$SECONDS" -lt "$held_until" ]; do sleep 1; done
+as "$owner" "SELECT setval('sansu.overdue_checked', 0)" >/dev/null
+late=$(init "$owner" "2年8組" | tail -n 1)
+as "$late" "SELECT count(*) FROM sansu.my_work('pupil01', NULL)" >/dev/null
+sleep 1
+touch "$tmp/held.over"
+wait "${held_pids[@]}"
+for name in "${!held_what[@]}"; do
+    check "${held_what[$name]}" grep -q "${held_pattern[$name]}" "$tmp/held.$name"
+done
 
 echo "class-server: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
