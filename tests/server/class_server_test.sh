@@ -4,11 +4,12 @@
 # removed however the test ends: the pupils' role may only add rows for its class, bounded
 # and at a bounded rate, and reads and stores nothing else; its sessions are bounded in time
 # and temporary files, whatever they set themselves (which takes a minute, waited for while
-# the rest runs); a teacher reads its class and no
-# other, and alone learns its class's channel; running a command again keeps the role and
-# changes its password; names with quotes, SQL and emoji are stored as text; what it prints
-# (and the README's service entries) connects under verify-full; it stops before changing
-# anything with one sentence, and never shows or logs a password.
+# the rest runs), through PgBouncer too, which resets what a computer leaves on a server
+# connection; a teacher reads its class and no other, and alone learns its class's channel;
+# running a command again keeps the role and changes its password; names with quotes, SQL
+# and emoji are stored as text; what it prints (and the README's service entries) connects
+# under verify-full; it stops before changing anything with one sentence, and never shows or
+# logs a password.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 cluster="$here/tests/server/pg_cluster.sh"
@@ -24,6 +25,9 @@ stop() {
     rm -rf "$tmp"
 }
 trap stop EXIT
+# PgBouncer's service limits go here, never into this computer's systemd.
+export SANSU_SYSTEMD_DIR=$tmp/systemd
+mkdir "$SANSU_SYSTEMD_DIR"
 "$cluster" init "$tmp" tls || exit 1
 owner=$("$cluster" start "$tmp" "$port" "-c log_statement=ddl") || exit 1
 steps=("$here"/server/[0-9][0-9][0-9]_*.sql)
@@ -344,8 +348,8 @@ else
     mkdir -m 755 "$tmp/pooler"
     printf '[databases]\nother = host=elsewhere\n' >"$tmp/pooler/pgbouncer.ini"
     pooler_port=$((port + 2))
-    pooled=(--pooler "$tmp/pooler" --pooler-port "$pooler_port" --pooler-cert "$tmp/server.crt"
-            --pooler-key "$tmp/server.key")
+    pooled=(--pooler "$tmp/pooler" --pooler-port "$pooler_port" --pooler-listen 127.0.0.1
+            --pooler-cert "$tmp/server.crt" --pooler-key "$tmp/server.key")
     class_server init "${tls[@]}" "${pooled[@]}" "$school" "$class_a" 2>"$tmp/pooler.err" |
         keep pooled >/dev/null
     class_server init "${tls[@]}" "${pooled[@]}" "$school" "$class_b" 2>/dev/null |
@@ -368,6 +372,24 @@ else
         fails_with "permission denied" as "$via_a" "SELECT count(*) FROM sansu.assignments"
     check "... nor reach another database through it" \
         fails_with "no such database" as "${via_a/dbname=sansu/dbname=postgres}" "SELECT 1"
+    # PgBouncer hands a server connection back to the client that used it last (when free):
+    # without a reset this client's next transaction, as a classmate's, would find what it left.
+    while IFS='|' read -r what left then; do
+        check "PgBouncer: what a computer leaves on a server connection is gone for the next transaction: $what" \
+            test "$(psql "$via_b" -X -q -At -v ON_ERROR_STOP=1 -c "$left" -c "$then" | tail -n 1)" = 0
+    done <<EOF
+its session made read-only|SET SESSION default_transaction_read_only = on|SELECT count(*) WHERE current_setting('default_transaction_read_only')::boolean
+a prepared statement|PREPARE p AS SELECT 1|SELECT count(*) FROM pg_prepared_statements
+a held cursor|BEGIN; DECLARE c CURSOR WITH HOLD FOR SELECT 1; COMMIT|SELECT count(*) FROM pg_cursors
+an advisory lock|SELECT pg_advisory_lock(1)|SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'
+LISTEN|LISTEN x|SELECT count(*) FROM pg_listening_channels()
+EOF
+    check "PgBouncer listens on --pooler-listen's address only" \
+        test "$(ss -ltnH "( sport = :$pooler_port )" | awk '{ print $4 }' | sort -u)" = "127.0.0.1:$pooler_port"
+    check "... and its service may open more files than it takes computers, and the admin is told" \
+        test "$(sed -n 's/^LimitNOFILE=//p' "$SANSU_SYSTEMD_DIR/pgbouncer.service.d/sansu.conf")" -gt \
+            "$(sed -n 's/^max_client_conn = //p' "$tmp/pooler/pgbouncer.ini")" -a \
+            "$(grep -c "daemon-reload" "$tmp/pooler.err")" = 1
     check "the teacher's computer still reaches the server itself" \
         grep -q " port=$port " "$tmp/printed.tls_teacher"
     check "PgBouncer's files are the postgres user's alone, and hold verifiers, no password" \
@@ -387,10 +409,21 @@ else
             "SELECT name FROM sansu.my_class()")|$(as "$via_b" "SELECT 1")" = "2|2年1組|1"
     check "... the old one refused" fails_with "password authentication failed\|SASL authentication failed" \
         as "$via_a" "SELECT 1"
+    # Two computers of a class holding transactions open would hold both its server connections.
+    for n in 1 2; do
+        held "pooled_idle$n" "$via_b" "BEGIN; SET LOCAL idle_in_transaction_session_timeout = 0; SELECT 1;" \
+            "idle transaction timeout" 35 "PgBouncer cuts a computer's transaction left idle ($n of 2)"
+    done
+    held pooled_long "$(tail -n 1 "$tmp/printed.pooled_again")" \
+        "BEGIN; SET LOCAL statement_timeout = 0; SELECT pg_sleep(120);" "query timeout" 40 \
+        "PgBouncer cuts a computer's statement run past its bound"
     check "--pooler belongs to init" \
         one_sentence "belong to init" "" class_server add-teacher "${pooled[@]}" "$school" "$class_a" x
     check "... and its paths are absolute" \
         one_sentence "absolute" "" class_server init --pooler pooler "$school" "$class_a"
+    check "... and --pooler-listen takes addresses only, nothing more for pgbouncer.ini" \
+        one_sentence "pooler-listen is" "" class_server init --pooler "$tmp/pooler" \
+        --pooler-listen $'127.0.0.1\nauth_type = trust' "$school" "$class_a"
 fi
 
 # Values a service file takes as they are, a .pgpass line and a CONNINFO each escape.
