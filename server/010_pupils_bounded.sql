@@ -3,7 +3,7 @@
 -- server's one notification queue, its disk.
 --
 -- What the program sends never comes near the bounds: a batch of 100 results with their
--- problems is two or three INSERTs of a few thousand rows in one transaction, done in
+-- problems is a handful of INSERTs of at most 2,000 rows each in one transaction, done in
 -- milliseconds, and the ask for work is one index read; neither sorts or spills anything to
 -- disk. So:
 --   statement_timeout 30 s                    the program's own bound on its statements
