@@ -2,11 +2,14 @@
 # The class server's set-up against a throw-away PostgreSQL cluster of its own (run as the
 # postgres user: the server refuses root), with TLS on localhost and DDL logged, stopped and
 # removed however the test ends: the pupils' role may only add rows for its class, bounded
-# and at a bounded rate, and reads and stores nothing else; a teacher reads its class and no
-# other, and alone learns its class's channel; running a command again keeps the role and
-# changes its password; names with quotes, SQL and emoji are stored as text; what it prints
-# (and the README's service entries) connects under verify-full; it stops before changing
-# anything with one sentence, and never shows or logs a password.
+# and at a bounded rate, and reads and stores nothing else; its sessions are bounded in time
+# and temporary files, whatever they set themselves (which takes a minute, waited for while
+# the rest runs), through PgBouncer too, which resets what a computer leaves on a server
+# connection; a teacher reads its class and no other, and alone learns its class's channel;
+# running a command again keeps the role and changes its password; names with quotes, SQL
+# and emoji are stored as text; what it prints (and the README's service entries) connects
+# under verify-full; it stops before changing anything with one sentence, and never shows or
+# logs a password.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 cluster="$here/tests/server/pg_cluster.sh"
@@ -22,6 +25,9 @@ stop() {
     rm -rf "$tmp"
 }
 trap stop EXIT
+# PgBouncer's service limits go here, never into this computer's systemd.
+export SANSU_SYSTEMD_DIR=$tmp/systemd
+mkdir "$SANSU_SYSTEMD_DIR"
 "$cluster" init "$tmp" tls || exit 1
 owner=$("$cluster" start "$tmp" "$port" "-c log_statement=ddl") || exit 1
 steps=("$here"/server/[0-9][0-9][0-9]_*.sql)
@@ -86,6 +92,33 @@ pupils_b=$(init "$owner" "$class_b" | keep b)
 teacher_a=$(add_teacher "$owner" "$class_a" "やまだ 先生" | keep teacher_a)
 id_a=$(as "$owner" "SELECT id FROM sansu.classes WHERE name = '2年1組'")
 id_b=$(as "$owner" "SELECT id FROM sansu.classes WHERE name <> '2年1組'")
+
+# Sessions a pupil holds open while the rest runs, each told at the end ($tmp/held.over) to
+# run one statement more, which shows how it was ended.
+declare -A held_what=() held_pattern=()
+held_pids=() held_until=0
+held() { # name, CONNINFO, SQL it runs and then sits on, what ends it (a pattern), the seconds
+         # that takes at most, and what the check says
+    {
+        echo "$3"
+        while [ -d "$tmp" ] && [ ! -e "$tmp/held.over" ]; do sleep 0.2; done
+        echo "SELECT 'still here';"
+    } | psql "$2" -X -q -At >"$tmp/held.$1" 2>&1 &
+    held_pids+=($!)
+    held_pattern[$1]=$4 held_what[$1]=$6
+    [ $((SECONDS + $5)) -le "$held_until" ] || held_until=$((SECONDS + $5))
+}
+# The role's own timeouts end an idle transaction and a long statement. A session that sets
+# them away and sits in a transaction after LISTEN, keeping the server's one notification
+# queue from being cleaned, is ended once its transaction is a minute old by a classmate's
+# computer asking for its work (at the end).
+held idle "$pupils_a" "BEGIN; SELECT 1;" "idle-in-transaction timeout" 35 \
+    "a pupil's transaction left idle is ended after 30 s"
+held long "$pupils_a" "SELECT pg_sleep(120);" "canceling statement due to statement timeout" 35 \
+    "a pupil's statement is cancelled after 30 s"
+held listener "$pupils_a" "SET idle_in_transaction_session_timeout = 0; SET statement_timeout = 0;
+    LISTEN x; BEGIN; SELECT 1;" "terminating connection due to administrator command" 65 \
+    "a pupil who sets the timeouts away and holds LISTEN in a transaction is ended within a minute by a classmate's ask for work"
 
 check "the pupils' CONNINFO names its role and a password" \
     grep -qE "^host=$tmp port=$port dbname=postgres user=sansu_pupils_[0-9a-f]{12} password=[A-Za-z0-9_-]{24}\$" \
@@ -183,11 +216,16 @@ check "... until its class's work changes: a new version, with the work as my_as
 # layout is brought up, the work already set kept.
 as "$owner" "DROP POLICY $(as "$owner" "SELECT role FROM sansu.teachers LIMIT 1") ON sansu.assignments;
     REVOKE ALL ON sansu.assignments FROM $(as "$owner" "SELECT role FROM sansu.teachers LIMIT 1");
-    UPDATE sansu.schema_version SET version = 5" >/dev/null
+    UPDATE sansu.schema_version SET version = 5;
+    ALTER ROLE $(as "$owner" "SELECT pupils_role FROM sansu.classes WHERE id = $id_b") RESET ALL" >/dev/null
 pupils_a=$(init "$owner" "$class_a" | keep upgraded)
 check "teachers of before set work once the layout has it, their work kept" \
     test "$(as "$teacher_a" "SELECT count(*) FROM sansu.assignments")|$(as "$owner" \
         "SELECT max(version) FROM sansu.schema_version")" = "3|$latest"
+check "... and another class's pupils' role made before its bounds gets them" \
+    test "$(as "$owner" "SELECT s.setconfig FROM pg_db_role_setting s JOIN pg_roles r ON r.oid = s.setrole
+        JOIN sansu.classes c ON c.pupils_role = r.rolname WHERE c.id = $id_b")" = \
+    "{statement_timeout=30s,idle_in_transaction_session_timeout=30s,temp_file_limit=16MB}"
 
 # What the pupils' role could do beside adding its class's rows, each refused.
 dump() { printf "'%s'" "$(head -c "$1" /dev/zero | tr '\0' x)"; }
@@ -210,6 +248,7 @@ a sheet from the last century|results_at|$(result "$id_a" 10000000-0000-0000-000
 a sheet from the day after tomorrow|results_at|$(result "$id_a" 10000000-0000-0000-0000-000000000010 "at=now() + interval '2 days'")
 a problem's key of 65 characters|problems_texts|INSERT INTO sansu.problems VALUES ('00000000-0000-0000-0000-000000000001', 1, $id_a, $(dump 65), '', '', 2)
 a problem past the thousandth|problems_position|INSERT INTO sansu.problems VALUES ('00000000-0000-0000-0000-000000000001', 1000, $id_a, '', '', '', 2)
+a held cursor's temporary file past 16 MB|temp_file_limit|BEGIN; DECLARE c CURSOR WITH HOLD FOR SELECT g FROM generate_series(1, 3000000) g; COMMIT
 EOF
 check "a name and an account of 64 characters are let in" \
     as "$pupils_a" "$(result "$id_a" 10000000-0000-0000-0000-000000000011 "name=repeat('な', 64)" \
@@ -309,8 +348,8 @@ else
     mkdir -m 755 "$tmp/pooler"
     printf '[databases]\nother = host=elsewhere\n' >"$tmp/pooler/pgbouncer.ini"
     pooler_port=$((port + 2))
-    pooled=(--pooler "$tmp/pooler" --pooler-port "$pooler_port" --pooler-cert "$tmp/server.crt"
-            --pooler-key "$tmp/server.key")
+    pooled=(--pooler "$tmp/pooler" --pooler-port "$pooler_port" --pooler-listen 127.0.0.1
+            --pooler-cert "$tmp/server.crt" --pooler-key "$tmp/server.key")
     class_server init "${tls[@]}" "${pooled[@]}" "$school" "$class_a" 2>"$tmp/pooler.err" |
         keep pooled >/dev/null
     class_server init "${tls[@]}" "${pooled[@]}" "$school" "$class_b" 2>/dev/null |
@@ -333,6 +372,24 @@ else
         fails_with "permission denied" as "$via_a" "SELECT count(*) FROM sansu.assignments"
     check "... nor reach another database through it" \
         fails_with "no such database" as "${via_a/dbname=sansu/dbname=postgres}" "SELECT 1"
+    # PgBouncer hands a server connection back to the client that used it last (when free):
+    # without a reset this client's next transaction, as a classmate's, would find what it left.
+    while IFS='|' read -r what left then; do
+        check "PgBouncer: what a computer leaves on a server connection is gone for the next transaction: $what" \
+            test "$(psql "$via_b" -X -q -At -v ON_ERROR_STOP=1 -c "$left" -c "$then" | tail -n 1)" = 0
+    done <<EOF
+its session made read-only|SET SESSION default_transaction_read_only = on|SELECT count(*) WHERE current_setting('default_transaction_read_only')::boolean
+a prepared statement|PREPARE p AS SELECT 1|SELECT count(*) FROM pg_prepared_statements
+a held cursor|BEGIN; DECLARE c CURSOR WITH HOLD FOR SELECT 1; COMMIT|SELECT count(*) FROM pg_cursors
+an advisory lock|SELECT pg_advisory_lock(1)|SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'
+LISTEN|LISTEN x|SELECT count(*) FROM pg_listening_channels()
+EOF
+    check "PgBouncer listens on --pooler-listen's address only" \
+        test "$(ss -ltnH "( sport = :$pooler_port )" | awk '{ print $4 }' | sort -u)" = "127.0.0.1:$pooler_port"
+    check "... and its service may open more files than it takes computers, and the admin is told" \
+        test "$(sed -n 's/^LimitNOFILE=//p' "$SANSU_SYSTEMD_DIR/pgbouncer.service.d/sansu.conf")" -gt \
+            "$(sed -n 's/^max_client_conn = //p' "$tmp/pooler/pgbouncer.ini")" -a \
+            "$(grep -c "daemon-reload" "$tmp/pooler.err")" = 1
     check "the teacher's computer still reaches the server itself" \
         grep -q " port=$port " "$tmp/printed.tls_teacher"
     check "PgBouncer's files are the postgres user's alone, and hold verifiers, no password" \
@@ -352,10 +409,21 @@ else
             "SELECT name FROM sansu.my_class()")|$(as "$via_b" "SELECT 1")" = "2|2年1組|1"
     check "... the old one refused" fails_with "password authentication failed\|SASL authentication failed" \
         as "$via_a" "SELECT 1"
+    # Two computers of a class holding transactions open would hold both its server connections.
+    for n in 1 2; do
+        held "pooled_idle$n" "$via_b" "BEGIN; SET LOCAL idle_in_transaction_session_timeout = 0; SELECT 1;" \
+            "idle transaction timeout" 35 "PgBouncer cuts a computer's transaction left idle ($n of 2)"
+    done
+    held pooled_long "$(tail -n 1 "$tmp/printed.pooled_again")" \
+        "BEGIN; SET LOCAL statement_timeout = 0; SELECT pg_sleep(120);" "query timeout" 40 \
+        "PgBouncer cuts a computer's statement run past its bound"
     check "--pooler belongs to init" \
         one_sentence "belong to init" "" class_server add-teacher "${pooled[@]}" "$school" "$class_a" x
     check "... and its paths are absolute" \
         one_sentence "absolute" "" class_server init --pooler pooler "$school" "$class_a"
+    check "... and --pooler-listen takes addresses only, nothing more for pgbouncer.ini" \
+        one_sentence "pooler-listen is" "" class_server init --pooler "$tmp/pooler" \
+        --pooler-listen $'127.0.0.1\nauth_type = trust' "$school" "$class_a"
 fi
 
 # Values a service file takes as they are, a .pgpass line and a CONNINFO each escape.
@@ -434,15 +502,26 @@ check "... and nothing was made" \
 as "$owner" "CREATE ROLE school_it LOGIN CREATEROLE PASSWORD 'ItsSecret1'" >/dev/null
 as "$owner" "CREATE DATABASE school OWNER school_it" >/dev/null
 it="host=$tmp port=$port dbname=school user=school_it password=ItsSecret1"
-pupils_it=$(class_server init --host "$tmp" "$it" "$class_a" 2>"$tmp/it.err" | keep it)
+pupils_it=$(class_server init --host "$tmp" "$it" 2年7組 2>"$tmp/it.err" | keep it)
 check "an owner who is no superuser sets up the class" \
     as "$pupils_it" "SELECT name FROM sansu.my_class()"
 told_once() { # the pattern the one line of a file must match
     test "$(wc -l <"$2")" = 1 && grep -qx "$1" "$2"
 }
-check "... is told in one sentence what only a superuser may forbid" told_once \
-    "class-server: .*superuser.*: REVOKE EXECUTE ON FUNCTION lo_create(oid), .* FROM PUBLIC;" \
+check "... is told in one sentence what only a superuser may forbid or allow" told_once \
+    "class-server: .*superuser.*: REVOKE EXECUTE ON FUNCTION lo_create(oid), .* FROM PUBLIC; GRANT SET ON PARAMETER temp_file_limit TO school_it;" \
     "$tmp/it.err"
+held it_listener "$pupils_it" "SET idle_in_transaction_session_timeout = 0; LISTEN x; BEGIN; SELECT 1;" \
+    "terminating connection due to administrator command" 0 \
+    "an owner who is no superuser ends a pupil's session held past the bound"
+sleep 2
+check "... and ends a pupils' session held past the bound" \
+    test "$(as "$it" "SELECT sansu.end_overdue('1 second')")" = 1
+as "${owner/dbname=postgres/dbname=school}" "$(sed 's/.*: //' "$tmp/it.err")" >/dev/null
+pupils_it=$(class_server init --host "$tmp" "$it" 2年7組 2>/dev/null | tail -n 1)
+check "... and once a superuser ran those, bounds its pupils' temporary files too" \
+    fails_with temp_file_limit as "$pupils_it" \
+    "BEGIN; DECLARE c CURSOR WITH HOLD FOR SELECT g FROM generate_series(1, 3000000) g; COMMIT"
 check "... and forbids temporary tables itself" \
     fails_with "permission denied to create temporary tables" \
     as "$pupils_it" "CREATE TEMP TABLE t (x integer)"
@@ -473,6 +552,20 @@ check "... and the class's pupils find it" \
     test "$(as "$pupils_c" "SELECT name FROM sansu.my_class()")" = "2年3組"
 check "... and it got a channel of its own" \
     grep -qE '^sansu_[0-9a-f]{32}$' <<<"$(as "$first" "SELECT channel FROM sansu.classes")"
+
+# The sessions held since the start: a classmate's computer asks for its work once they are
+# old enough (and the last look at overdue sessions long enough ago), then each runs one
+# statement more.
+while [ "$SECONDS" -lt "$held_until" ]; do sleep 1; done
+as "$owner" "SELECT setval('sansu.overdue_checked', 0)" >/dev/null
+late=$(init "$owner" "2年8組" | tail -n 1)
+as "$late" "SELECT count(*) FROM sansu.my_work('pupil01', NULL)" >/dev/null
+sleep 1
+touch "$tmp/held.over"
+wait "${held_pids[@]}"
+for name in "${!held_what[@]}"; do
+    check "${held_what[$name]}" grep -q "${held_pattern[$name]}" "$tmp/held.$name"
+done
 
 echo "class-server: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
