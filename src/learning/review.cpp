@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <set>
 
 namespace learning::review {
 
@@ -41,6 +42,33 @@ std::vector<std::string> makeFacts(Set s) {
 const std::vector<std::string>& factsOf(Set s) {
     static const std::vector<std::string> sets[3] = {
         makeFacts(Set::TimesTable), makeFacts(Set::Sums), makeFacts(Set::Differences)};
+    return sets[int(s)];
+}
+
+int rowOf(const std::string& factKey) {
+    const std::optional<Set> set = setOf(factKey);
+    if (!set) return 0;
+    const std::optional<Arithmetic> a = readKey(factKey);
+    return *set == Set::Differences ? a->B : a->A;
+}
+
+namespace {
+
+std::vector<std::string> makePlacement(Set s) {
+    std::vector<std::string> out;
+    for (const std::string& key : factsOf(s)) {
+        const std::optional<Arithmetic> a = readKey(key);
+        const int other = s == Set::Differences ? a->A - a->B : a->B;
+        if (other == 6 || other == 8) out.push_back(key);
+    }
+    return out;
+}
+
+} // namespace
+
+const std::vector<std::string>& placementOf(Set s) {
+    static const std::vector<std::string> sets[3] = {
+        makePlacement(Set::TimesTable), makePlacement(Set::Sums), makePlacement(Set::Differences)};
     return sets[int(s)];
 }
 
@@ -123,7 +151,28 @@ std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, do
     const int n = std::clamp(settings.Problems, FewestProblems, MostProblems);
     std::map<std::string, const FactMemory*> known;
     for (const FactMemory& m : memories)
-        if (m.seen()) known[m.Key] = &m;
+        if (m.seen() && setOf(m.Key) == s) known[m.Key] = &m;
+    const auto chosen = [&](const std::string& key) {
+        return settings.Rows.empty() || std::find(settings.Rows.begin(), settings.Rows.end(),
+                                                  rowOf(key)) != settings.Rows.end();
+    };
+    // A child new to the set begins with the placement (as long as the session allows).
+    if (known.empty() && settings.Rows.empty()) {
+        std::vector<std::string> probes = placementOf(s);
+        if (int(probes.size()) > n) probes.resize(size_t(n));
+        return probes;
+    }
+    // Rows the placement found known: both of its facts right and fast, never missed.
+    std::map<int, int> fastProbes;
+    for (const std::string& probe : placementOf(s)) {
+        const auto it = known.find(probe);
+        if (it != known.end() && it->second->Lapses == 0 &&
+            it->second->Last != fsrs::Rating::Again && it->second->FastDays > 0)
+            ++fastProbes[rowOf(probe)];
+    }
+    std::set<int> placed;
+    for (const auto& [row, count] : fastProbes)
+        if (count == 2) placed.insert(row);
     // New facts: a few a session and a day, and none while the child misses much of late (the
     // facts of the set last answered on the last day she practised it).
     double lastDay = -1;
@@ -136,7 +185,10 @@ std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, do
             ++recent;
             recentMissed += m->Last == fsrs::Rating::Again;
         }
-        newToday += m->FirstDay >= 0 && std::floor(m->FirstDay) == std::floor(day);
+        // The placement's facts were asked to find where she is, not taught.
+        const std::vector<std::string>& probes = placementOf(s);
+        newToday += m->FirstDay >= 0 && std::floor(m->FirstDay) == std::floor(day) &&
+                    std::find(probes.begin(), probes.end(), key) == probes.end();
     }
     const bool mostlyRight = recent < RecentEnough || recentMissed * 4 <= recent;
     const int newAllowed = mostlyRight ? std::clamp(MostNewADay - newToday, 0, MostNew) : 0;
@@ -145,11 +197,16 @@ std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, do
     // the set's order; facts answered fast, the longest unasked first; the rest still learning,
     // the least likely recalled first.
     std::vector<const FactMemory*> dueFacts, fastFacts, learning;
-    std::vector<std::string> fresh;
+    std::vector<std::string> fresh, likely;
     for (const std::string& key : factsOf(s)) {
+        if (!chosen(key)) continue;
         const auto it = known.find(key);
         if (it == known.end()) {
-            if (int(fresh.size()) < newAllowed) fresh.push_back(key);
+            // A row the placement found known is checked soon, not taught a few a day.
+            if (placed.count(rowOf(key)))
+                likely.push_back(key);
+            else if (int(fresh.size()) < newAllowed)
+                fresh.push_back(key);
             continue;
         }
         const FactMemory* m = it->second;
@@ -179,6 +236,8 @@ std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, do
     for (const FactMemory* m : dueFacts)
         work.push_back(m->Key);
     for (const std::string& key : fresh)
+        work.push_back(key);
+    for (const std::string& key : likely)
         work.push_back(key);
     for (const FactMemory* m : learning)
         work.push_back(m->Key);

@@ -59,7 +59,18 @@ inline constexpr int FluentShareNumerator = 1, FluentShareDenominator = 2;
 struct Settings {
     int Problems = DefaultProblems; // FewestProblems … MostProblems
     int FastMs = DefaultFastMs;     // right within this is fast (fluent)
+    // The rows practised (rowOf: the 九九's 段 taught this week, "2〜5のだん"); none: all nine.
+    std::vector<int> Rows;
 };
+
+// A fact's row of nine: the 段 of a product, the first number of a sum, the number taken away
+// in a difference (1 … 9); 0 for no fact of the sets.
+int rowOf(const std::string& factKey);
+
+// The first session of a set: two facts of each row, the harder ones (×6 and ×8, +6 and +8,
+// −6 and −8), in the order rows are met. A row whose two are answered right and fast is
+// likely known: its other facts are not taught as new, a few a day, but asked soon.
+const std::vector<std::string>& placementOf(Set s);
 
 // What an answer says of a fact: wrong or timed out → Again, right but slow → Hard, fast → Good,
 // within half the fast limit → Easy. An answer without a time (a sheet's) is Hard when right.
@@ -82,7 +93,8 @@ double recall(const FactMemory& m, double day);
 bool due(const FactMemory& m, double day);
 
 // The problems of a session, in order, from the child's memories of the set's facts (facts with
-// no memory are new).
+// no memory are new): the placement for a child who has answered none of the set (and practises
+// every row), otherwise the rows chosen.
 std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, double day,
                               const Settings& settings = {});
 

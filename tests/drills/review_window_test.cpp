@@ -61,7 +61,8 @@ TEST_F(ReviewWindow, ASessionTimesEachAnswerAndNoKeyLosesIt) {
     openRecord();
     frmReview& w = begin("たろう");
     ASSERT_TRUE(w.inSession());
-    EXPECT_EQ(w.questionLabel.caption(), "5 × 1 ＝"); // a child just starting: the 5 段 first
+    // A child just starting: the placement, two facts of each 段, the 5 段 first.
+    EXPECT_EQ(w.questionLabel.caption(), "5 × 6 ＝");
     EXPECT_EQ(w.progressLabel.caption(), "1もんめ ／ 10もん");
     EXPECT_EQ(QApplication::focusWidget(), w.answerBox.widget());
     EXPECT_FALSE(w.startButton.visible());
@@ -79,7 +80,7 @@ TEST_F(ReviewWindow, ASessionTimesEachAnswerAndNoKeyLosesIt) {
     EXPECT_EQ(w.progressLabel.caption(), "2もんめ ／ 10もん");
     EXPECT_EQ(w.markLabel.caption(), "");
     // Slow, in full-width digits: right, a single circle.
-    answer(w, "１０", 4500);
+    answer(w, "４０", 4500);
     EXPECT_EQ(w.markLabel.caption(), "○");
     app.advance(frmReview::RightShownMs);
     // Wrong: the right answer in red, to be copied; a wrong copy stays.
@@ -116,13 +117,13 @@ TEST_F(ReviewWindow, ASessionTimesEachAnswerAndNoKeyLosesIt) {
                                                           {4500, Verdict::Right},
                                                           {2000, Verdict::Wrong},
                                                           {10000, Verdict::Empty}}));
-    // The child's memories moved with them: 5×1 fast today (one day: not yet fluent), the
+    // The child's memories moved with them: 5×6 fast today (one day: not yet fluent), the
     // missed one to be practised.
     std::map<std::string, learning::FactMemory> memories;
     for (const learning::FactMemory& m : store().memories("たろう"))
         memories[m.Key] = m;
-    EXPECT_EQ(memories["5×1"].FastDays, 1);
-    EXPECT_FALSE(memories["5×1"].fluent());
+    EXPECT_EQ(memories["5×6"].FastDays, 1);
+    EXPECT_FALSE(memories["5×6"].fluent());
     EXPECT_EQ(memories[missed].Last, learning::fsrs::Rating::Again);
 
     // Opened again: no name filled in, and none refused with a sentence. Choosing hers
@@ -164,6 +165,33 @@ TEST_F(ReviewWindow, AWholeSessionEndsWithItsCountAndTheDaysStamp) {
     w.closeClicked();
     ASSERT_TRUE(store().flush(Settle));
     EXPECT_EQ(store().count({.Window = std::string(windows::Review)}), 1);
+}
+
+// The 段 taught this week alone: every problem of the session is one of its facts, and the
+// choice comes back with the child's name.
+TEST_F(ReviewWindow, ASessionKeptToOneDanAsksItsFactsAlone) {
+    openRecord();
+    frmReview& w = window();
+    w.nameBox.setText("ゆき");
+    w.timesOption.setValue(true);
+    w.countChooser.setListIndex(0); // 10
+    for (int i = 0; i < w.danChooser.listCount(); ++i)
+        if (w.danChooser.itemText(i) == "7のだん") w.danChooser.select(i);
+    w.startButton.click();
+    ASSERT_TRUE(w.inSession());
+    while (w.inSession()) {
+        EXPECT_EQ(w.questionLabel.caption().rfind("7 × ", 0), 0u) << w.questionLabel.caption();
+        answer(w, right(w), 900);
+        app.advance(frmReview::RightShownMs);
+    }
+    ASSERT_TRUE(store().flush(Settle));
+    EXPECT_EQ(store().all({.Window = std::string(windows::Review)})[0].Of.Level,
+              "10もん・3びょう・7のだん");
+    w.closeClicked();
+    frmReview& again = window();
+    EXPECT_EQ(again.danChooser.text(), "ぜんぶ");
+    again.nameButtons[0].click();
+    EXPECT_EQ(again.danChooser.text(), "7のだん");
 }
 
 // Yesterday's session as the record keeps it: a miss, its re-ask right and fast, a slow right

@@ -79,15 +79,82 @@ FactMemory fluentOn(const std::string& key, double day) {
     return m;
 }
 
-TEST(ReviewPlan, AChildJustStartingMeetsFiveNewFactsAgainAndAgain) {
-    const std::vector<std::string> plan = review::plan(review::Set::TimesTable, {}, 20000);
-    ASSERT_EQ(plan.size(), 20u);
-    std::vector<std::string> distinct = plan;
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    EXPECT_EQ(distinct, (std::vector<std::string>{"5×1", "5×2", "5×3", "5×4", "5×5"}));
+// A child new to the set begins with the placement: two facts of each row. Rows she answers
+// right and fast are not taught as new; the others come a few facts at a time, and a child
+// who knows none of them meets her few new facts again and again.
+TEST(ReviewPlan, AChildJustStartingIsPlacedAndMeetsNewFactsWhereSheIs) {
+    const double day = 20000.4;
+    const std::vector<std::string> placement = review::plan(review::Set::TimesTable, {}, day);
+    EXPECT_EQ(placement, review::placementOf(review::Set::TimesTable));
+    ASSERT_EQ(placement.size(), 18u);
+    EXPECT_EQ(std::vector<std::string>(placement.begin(), placement.begin() + 4),
+              (std::vector<std::string>{"5×6", "5×8", "2×6", "2×8"}));
+    EXPECT_EQ(review::placementOf(review::Set::Differences)[0], "7−1");
+
+    struct Case {
+        const char* What;
+        std::set<int> FastRows;   // both facts right within the limit; the others missed
+        int WantNew;              // new facts in the next session
+        std::set<int> LikelyRows; // rows whose facts come without the cap on new ones
+    };
+    for (const Case& c : std::vector<Case>{
+             {"knows the 5 and 2 段", {5, 2}, 0, {5, 2}},
+             {"knows none", {}, 0, {}},
+         }) {
+        std::vector<FactMemory> memories;
+        for (const std::string& key : placement) {
+            FactMemory m{.Key = key};
+            const bool fast = c.FastRows.count(review::rowOf(key)) > 0;
+            learning::evidence::fold(
+                m, {.Key = key, .Mark = fast ? Verdict::Right : Verdict::Wrong, .Ms = 1500}, false,
+                3000, day);
+            memories.push_back(m);
+        }
+        const std::vector<std::string> next =
+            review::plan(review::Set::TimesTable, memories, day + 0.01);
+        std::set<int> likelyRows;
+        int fresh = 0;
+        for (const std::string& key : next) {
+            const bool seen = std::any_of(memories.begin(), memories.end(),
+                                          [&](const FactMemory& m) { return m.Key == key; });
+            if (seen) continue;
+            if (c.FastRows.count(review::rowOf(key)))
+                likelyRows.insert(review::rowOf(key));
+            else
+                ++fresh;
+        }
+        // Her known rows' facts come without the cap on new ones, the first of them now.
+        EXPECT_EQ(likelyRows.empty(), c.LikelyRows.empty()) << c.What;
+        for (int row : likelyRows)
+            EXPECT_EQ(c.LikelyRows.count(row), 1u) << c.What << " " << row;
+        // Half the placement missed: no new facts until her answers are mostly right.
+        EXPECT_EQ(fresh, c.WantNew) << c.What;
+    }
+
+    // Mostly right, nothing fast: five new facts, asked again and again.
+    std::vector<FactMemory> slow;
+    for (const std::string& key : placement) {
+        FactMemory m{.Key = key};
+        learning::evidence::fold(m, {.Key = key, .Mark = Verdict::Right, .Ms = 5000}, false, 3000,
+                                 day);
+        slow.push_back(m);
+    }
+    const std::vector<std::string> plan = review::plan(review::Set::TimesTable, slow, day + 0.01);
+    std::set<std::string> fresh;
+    for (const std::string& key : plan)
+        if (std::none_of(slow.begin(), slow.end(),
+                         [&](const FactMemory& m) { return m.Key == key; }))
+            fresh.insert(key);
+    EXPECT_EQ(fresh, (std::set<std::string>{"5×1", "5×2", "5×3", "5×4", "5×5"}));
     for (size_t i = 1; i < plan.size(); ++i)
         EXPECT_NE(plan[i], plan[i - 1]) << i;
+
+    // Practising the 段 taught this week: only its facts.
+    const std::vector<std::string> seventh =
+        review::plan(review::Set::TimesTable, {}, day, {.Rows = {7}});
+    ASSERT_FALSE(seventh.empty());
+    for (const std::string& key : seventh)
+        EXPECT_EQ(review::rowOf(key), 7) << key;
 }
 
 TEST(ReviewPlan, MissedAndDueFirstThenAFewNewWithFastOnesMixedIn) {
@@ -141,15 +208,17 @@ TEST(ReviewPlan, MissedAndDueFirstThenAFewNewWithFastOnesMixedIn) {
 // least half of a session is fluent facts where there are enough of them.
 TEST(ReviewPlan, NewFactsWaitForMostlyRightAnswersAndAFewADayAndHalfIsFluent) {
     const double today = 20000.6;
-    // The 2 and 5 段 fluent since yesterday; then the 3 段 answered today, some missed.
+    // The 2 and 5 段 fluent since yesterday; then eight facts answered today, some missed.
     const auto child = [&](int missed, int newToday) {
         std::vector<FactMemory> memories;
         for (int b = 1; b <= 9; ++b) {
             memories.push_back(fluentOn("2×" + std::to_string(b), today - 1));
             memories.push_back(fluentOn("5×" + std::to_string(b), today - 1));
         }
+        // Eight facts none of which the placement asks.
+        const char* eight[] = {"3×1", "3×2", "3×3", "3×4", "3×5", "3×7", "3×9", "4×1"};
         for (int b = 1; b <= 8; ++b) {
-            FactMemory m{.Key = "3×" + std::to_string(b)};
+            FactMemory m{.Key = eight[b - 1]};
             if (b > newToday) review::remember(m, Rating::Good, today - 3);
             review::remember(m, b <= missed ? Rating::Again : Rating::Good, today - 0.1);
             memories.push_back(m);
@@ -168,7 +237,7 @@ TEST(ReviewPlan, NewFactsWaitForMostlyRightAnswersAndAFewADayAndHalfIsFluent) {
              {"ten new already today", 0, 8 + 2, 0},
          }) {
         std::vector<FactMemory> memories = child(c.Missed, std::min(c.NewToday, 8));
-        for (int b = 1; b <= c.NewToday - 8; ++b) { // more new today, from another 段
+        for (int b = 2; b <= c.NewToday - 7; ++b) { // more new today
             FactMemory m{.Key = "4×" + std::to_string(b)};
             review::remember(m, Rating::Good, today - 0.2);
             memories.push_back(m);

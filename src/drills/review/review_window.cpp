@@ -42,9 +42,31 @@ LabelProps text(std::string caption, Box at, Font font, Color ink = Black,
             .Visible = visible};
 }
 
-// The level a session is kept under, which also says how it was set: "20もん・3びょう".
+// The 九九's 段 a session may be kept to: all, one 段 (the one taught this week), or a few.
+struct DanChoice {
+    std::string Caption;
+    std::vector<int> Rows;
+};
+const std::vector<DanChoice>& DanChoices() {
+    static const std::vector<DanChoice> choices = [] {
+        std::vector<DanChoice> out{{"ぜんぶ", {}}};
+        for (int dan = 1; dan <= 9; ++dan)
+            out.push_back({std::to_string(dan) + "のだん", {dan}});
+        out.push_back({"2〜5のだん", {2, 3, 4, 5}});
+        out.push_back({"6〜9のだん", {6, 7, 8, 9}});
+        return out;
+    }();
+    return choices;
+}
+
+// The level a session is kept under, which also says how it was set: "20もん・3びょう", and
+// "20もん・3びょう・7のだん" for some 段 alone.
 std::string levelOf(const review::Settings& s) {
-    return std::to_string(s.Problems) + "もん・" + std::to_string(s.FastMs / 1000) + "びょう";
+    std::string level =
+        std::to_string(s.Problems) + "もん・" + std::to_string(s.FastMs / 1000) + "びょう";
+    for (const DanChoice& c : DanChoices())
+        if (!s.Rows.empty() && c.Rows == s.Rows) level += "・" + c.Caption;
+    return level;
 }
 
 // The sets as the catalogue keeps them, in the order of review::Set.
@@ -83,11 +105,13 @@ frmReview::frmReview(Application& app) : Form(app, std::string(windows::Review))
     countChooser.layout({.At = {2280, 3240, 1320, 375}, .Font = Gothic(10.5)});
     fastCaption.layout(text("はやい こたえ", {3960, 3300, 1680, 375}, Mincho(10.5, Bold)));
     fastChooser.layout({.At = {5640, 3240, 2040, 375}, .Font = Gothic(10.5)});
+    danCaption.layout(text("九九の だん", {240, 3780, 2040, 375}, Mincho(10.5, Bold)));
+    danChooser.layout({.At = {2280, 3720, 2040, 375}, .Font = Gothic(10.5)});
     fastHint.layout(text("はやい こたえ: えらんだ びょうすう いないに あたった こたえ。"
                          "10びょう たつと じかん ぎれ。",
-                         {240, 3720, 9120, 300}, Gothic(9)));
-    startButton.layout(button("はじめる", {240, 4080, 2400, 600}));
-    cardButton.layout(button("がんばりカード", {2880, 4080, 2400, 600}));
+                         {240, 4200, 9120, 300}, Gothic(9)));
+    startButton.layout(button("はじめる", {240, 4560, 2400, 600}));
+    cardButton.layout(button("がんばりカード", {2880, 4560, 2400, 600}));
 
     progressLabel.layout(
         text("", {240, 840, 9120, 375}, Gothic(12, Bold), Black, Align::Left, false));
@@ -146,6 +170,10 @@ void frmReview::Form_Load() {
         fastChooser.addItem(std::to_string(s) + "びょう いない");
     countChooser.setListIndex(2);
     fastChooser.setListIndex(1);
+    danChooser.clear();
+    for (const DanChoice& c : DanChoices())
+        danChooser.addItem(c.Caption);
+    danChooser.setListIndex(0);
 
     // The names the record knows, and the last session's name, set and settings.
     names_.clear();
@@ -185,7 +213,11 @@ review::Set frmReview::chosenSet() const {
 review::Settings frmReview::chosenSettings() const {
     const int count = std::clamp(countChooser.listIndex(), 0, int(std::size(Counts)) - 1);
     const int fast = std::clamp(fastChooser.listIndex(), 0, int(std::size(FastSeconds)) - 1);
-    return {.Problems = Counts[count], .FastMs = FastSeconds[fast] * 1000};
+    const int dan = std::clamp(danChooser.listIndex(), 0, int(DanChoices().size()) - 1);
+    // The 段 are the 九九's: the sums and differences practise every row.
+    return {.Problems = Counts[count],
+            .FastMs = FastSeconds[fast] * 1000,
+            .Rows = timesOption.value() ? DanChoices()[size_t(dan)].Rows : std::vector<int>{}};
 }
 
 void frmReview::Show(Screen screen) {
@@ -193,7 +225,8 @@ void frmReview::Show(Screen screen) {
                end = screen == Screen::End;
     for (Control* c : std::initializer_list<Control*>{
              &nameCaption, &nameBox, &setCaption, &timesOption, &sumsOption, &differencesOption,
-             &countCaption, &countChooser, &fastCaption, &fastChooser, &fastHint})
+             &countCaption, &countChooser, &fastCaption, &fastChooser, &fastHint, &danCaption,
+             &danChooser})
         c->setVisible(setup);
     for (int i = 0; i < NamesShown; ++i)
         nameButtons[i].setVisible(setup && size_t(i) < names_.size());
@@ -207,8 +240,8 @@ void frmReview::Show(Screen screen) {
     startButton.setVisible(!asking);
     cardButton.setVisible(!asking);
     startButton.setCaption(end ? "もう いちど" : "はじめる");
-    startButton.setTop(end ? 4560 : 4080);
-    cardButton.setTop(end ? 4560 : 4080);
+    startButton.setTop(4560);
+    cardButton.setTop(4560);
 }
 
 void frmReview::nameClicked(int index) {
@@ -230,6 +263,13 @@ void frmReview::nameClicked(int index) {
             countChooser.setListIndex(int(i));
     for (size_t i = 0; i < std::size(FastSeconds); ++i)
         if (r.FastMs == FastSeconds[i] * 1000) fastChooser.setListIndex(int(i));
+    danChooser.setListIndex(0);
+    for (size_t i = 1; i < DanChoices().size(); ++i) {
+        const std::string tail = "・" + DanChoices()[i].Caption;
+        if (r.Level.size() > tail.size() &&
+            r.Level.compare(r.Level.size() - tail.size(), tail.size(), tail) == 0)
+            danChooser.setListIndex(int(i));
+    }
 }
 
 double frmReview::Today() const {

@@ -46,9 +46,11 @@ public:
     forms::Label fastCaption{this};                              // "はやい"
     forms::ComboBox fastChooser{this};                           // 2 … 6 びょう
     forms::Label fastHint{this};                                 // what はやい means
-    forms::CommandButton startButton{this};                      // はじめる
-    forms::CommandButton cardButton{this};                       // がんばりカード
-    forms::CommandButton closeButton{this};                      // とじる
+    forms::Label danCaption{this};                               // "九九の だん"
+    forms::ComboBox danChooser{this};       // ぜんぶ, 7のだん, 2〜5のだん …
+    forms::CommandButton startButton{this}; // はじめる
+    forms::CommandButton cardButton{this};  // がんばりカード
+    forms::CommandButton closeButton{this}; // とじる
     // In a session.
     forms::Label progressLabel{this}; // "3もんめ / 20もん"
     forms::Label questionLabel{this}; // "7 × 8 ＝"
