@@ -72,6 +72,30 @@ const std::vector<std::string>& placementOf(Set s) {
     return sets[int(s)];
 }
 
+std::string factAt(Set s, int row, int column) {
+    switch (s) {
+    case Set::TimesTable:
+        return productKey(row, column);
+    case Set::Sums:
+        return sumKey(row, column);
+    case Set::Differences:
+        return differenceKey(row + column, row);
+    }
+    return {};
+}
+
+int suggestedFastSeconds(const std::vector<Problem>& answers) {
+    std::vector<long long> right;
+    for (const Problem& p : answers)
+        if (p.Mark == Verdict::Right && p.Ms >= 0) right.push_back(p.Ms);
+    constexpr size_t Fewest = 5;
+    if (right.size() < Fewest) return 0;
+    std::sort(right.begin(), right.end());
+    const long long middle = right[right.size() / 2];
+    const long long seconds = (middle * 3 / 2 + 999) / 1000;
+    return int(std::clamp<long long>(seconds, FastestLimitMs / 1000, SlowestLimitMs / 1000));
+}
+
 std::optional<Set> setOf(const std::string& factKey) {
     const std::optional<Arithmetic> a = readKey(factKey);
     if (!a || a->Hidden || a->HiddenA) return std::nullopt;

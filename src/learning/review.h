@@ -98,6 +98,15 @@ bool due(const FactMemory& m, double day);
 std::vector<std::string> plan(Set s, const std::vector<FactMemory>& memories, double day,
                               const Settings& settings = {});
 
+// A set's 81 facts as a 9 × 9 table: the row (rowOf) and the column, 1 … 9; the column is the
+// second number of a product or a sum, the answer of a difference.
+std::string factAt(Set s, int row, int column);
+
+// The fast limit a first session suggests for a child: half again the middle time of her right
+// answers (how fast she reads and types numbers she knows), in whole seconds from the fastest
+// to the slowest limit; 0 when she answered fewer than five right.
+int suggestedFastSeconds(const std::vector<Problem>& answers);
+
 // A session under way: the problems asked one at a time, and after a miss the right answer
 // copied once before going on. A missed fact is asked again once, after three others, where a
 // later problem that is neither fluent nor itself asked again can give way to it: the session

@@ -154,6 +154,12 @@ TEST_F(ReviewWindow, AWholeSessionEndsWithItsCountAndTheDaysStamp) {
     EXPECT_NE(w.summaryLabel.caption().find("せいかい 10もん"), std::string::npos)
         << w.summaryLabel.caption();
     EXPECT_NE(w.summaryLabel.caption().find("はやい（3びょう いない） 10もん"), std::string::npos);
+    // Her first session: the limit her answers suggest (0.9 s, half again, at least 2 s); and
+    // nothing known well yet after one day.
+    EXPECT_NE(w.summaryLabel.caption().find("はやい こたえの めやす: 2びょう"), std::string::npos)
+        << w.summaryLabel.caption();
+    EXPECT_EQ(w.fluentCells[0].caption(), "×");
+    EXPECT_EQ(w.fluentCells[7 * 10 + 8].caption(), "");
     EXPECT_NE(w.stampLabel.caption().find("きょうの スタンプ"), std::string::npos);
     EXPECT_TRUE(w.startButton.visible());
     ASSERT_TRUE(store().flush(Settle));

@@ -63,6 +63,39 @@ TEST(ReviewAnswers, AreRatedByRightnessAndTimeAndReadInEitherWidth) {
         EXPECT_EQ(review::digitsOf(typed), digits) << typed;
 }
 
+TEST(ReviewSets, LayOutAsNineByNineAndSuggestALimitFromTheFirstSession) {
+    for (const review::Set set :
+         {review::Set::TimesTable, review::Set::Sums, review::Set::Differences}) {
+        std::set<std::string> all;
+        for (int row = 1; row <= 9; ++row)
+            for (int column = 1; column <= 9; ++column) {
+                const std::string key = review::factAt(set, row, column);
+                EXPECT_EQ(review::rowOf(key), row) << key;
+                all.insert(key);
+            }
+        const std::vector<std::string>& facts = review::factsOf(set);
+        EXPECT_EQ(all, std::set<std::string>(facts.begin(), facts.end()));
+    }
+    EXPECT_EQ(review::factAt(review::Set::Differences, 7, 6), "13−7");
+    const auto answers = [](std::vector<int> ms) {
+        std::vector<learning::Problem> out;
+        for (int m : ms)
+            out.push_back({.Mark = m < 0 ? Verdict::Wrong : Verdict::Right, .Ms = std::abs(m)});
+        return out;
+    };
+    struct Case {
+        std::vector<int> Ms; // negative: wrong
+        int Want;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{1800, 2000, 2100, 2400, 9000}, 4}, // middle 2.1 s, half again: 3.15 → 4
+             {{900, 1000, 1100, 1200, 1300}, 2},  // never below 2
+             {{7000, 8000, 8500, 9000, 9900}, 6}, // never above 6
+             {{1800, 2000, -2100, 2400}, 0},      // too few right to say
+         })
+        EXPECT_EQ(review::suggestedFastSeconds(answers(c.Ms)), c.Want);
+}
+
 // A memory of a fact answered on a day with a rating.
 FactMemory known(const std::string& key, Rating r, double day) {
     FactMemory m{.Key = key};

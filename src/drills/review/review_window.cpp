@@ -21,6 +21,8 @@ constexpr Color ButtonBlue = 0x00FFC0C0;
 constexpr Color TitleGreen = 0x00008000;
 constexpr int Counts[] = {10, 15, 20, 25, 30, 35, 40};
 constexpr int FastSeconds[] = {2, 3, 4, 5, 6};
+constexpr int FluentCellWidth = 400, FluentCellHeight = 300;
+constexpr Color FluentGreen = 0x00C0F0C0;
 
 ButtonProps button(std::string caption, Box at, bool visible = true) {
     return {.Caption = std::move(caption),
@@ -126,8 +128,22 @@ frmReview::frmReview(Application& app) : Form(app, std::string(windows::Review))
         text("", {7680, 1680, 1680, 1080}, Gothic(40, Bold), Red, Align::Center, false));
     hintLabel.layout(text("", {240, 3000, 9120, 480}, Gothic(14, Bold), Black, Align::Left, false));
     summaryLabel.layout(
-        text("", {240, 1560, 9120, 1440}, Gothic(16, Bold), Black, Align::Left, false));
-    stampLabel.layout(text("", {240, 3120, 9120, 900}, Mincho(24, Bold), Red, Align::Left, false));
+        text("", {240, 1560, 4920, 1440}, Gothic(14, Bold), Black, Align::Left, false));
+    stampLabel.layout(text("", {240, 3120, 4920, 900}, Mincho(18, Bold), Red, Align::Left, false));
+    fluentLegend.layout(text("みどり: はやく こたえられる　あか: きょうから",
+                             {5280, 1200, 4080, 300}, Gothic(9), Black, Align::Left, false));
+    for (int r = 0; r <= 9; ++r)
+        for (int c = 0; c <= 9; ++c)
+            fluentCells.add(
+                r * 10 + c,
+                LabelProps{.At = {5280 + c * FluentCellWidth, 1560 + r * FluentCellHeight,
+                                  FluentCellWidth, FluentCellHeight},
+                           .Font = Gothic(9, r == 0 || c == 0 ? Bold : Weight::Regular),
+                           .BackColor = White,
+                           .ForeColor = Black,
+                           .Alignment = Align::Center,
+                           .BorderStyle = r == 0 || c == 0 ? Border::None : Border::Single,
+                           .Visible = false});
     statusLabel.layout(text("", {240, 6120, 9120, 300}, Gothic(9), Red));
     closeButton.layout(button("とじる", {7920, 6600, 1440, 450}));
 
@@ -236,6 +252,9 @@ void frmReview::Show(Screen screen) {
     progressLabel.setVisible(!setup);
     summaryLabel.setVisible(end);
     stampLabel.setVisible(end);
+    fluentLegend.setVisible(end);
+    for (int i = 0; i < 100; ++i)
+        fluentCells[i].setVisible(end);
     // Starting again, and the card, below what the end says.
     startButton.setVisible(!asking);
     cardButton.setVisible(!asking);
@@ -293,6 +312,12 @@ void frmReview::startClicked() {
     std::vector<std::string> fluent;
     for (const learning::FactMemory& m : memories_)
         if (m.fluent()) fluent.push_back(m.Key);
+    fluentAtStart_ = fluent;
+    placement_ =
+        settings.Rows.empty() &&
+        std::none_of(memories_.begin(), memories_.end(), [&](const learning::FactMemory& m) {
+            return m.seen() && review::setOf(m.Key) == chosenSet();
+        });
     session_.emplace(review::plan(chosenSet(), memories_, Today(), settings), settings,
                      std::move(fluent));
     handedIn_ = false;
@@ -381,13 +406,44 @@ void frmReview::Finish() {
     const review::Session& s = *session_;
     HandIn(true);
     progressLabel.setCaption("おわり");
-    summaryLabel.setCaption(std::to_string(s.done()) + "もん ちゅう　せいかい " +
-                            std::to_string(s.right()) + "もん\nはやい（" +
-                            std::to_string(chosenSettings().FastMs / 1000) + "びょう いない） " +
-                            std::to_string(s.fast()) + "もん");
+    std::string summary = std::to_string(s.done()) + "もん ちゅう　せいかい " +
+                          std::to_string(s.right()) + "もん\nはやい（" +
+                          std::to_string(chosenSettings().FastMs / 1000) + "びょう いない） " +
+                          std::to_string(s.fast()) + "もん";
+    // Her first session of the set also measured how fast she answers what she knows: the
+    // limit it suggests, for the grown-up beside her to set (the setting stays as it is).
+    if (const int suggested = review::suggestedFastSeconds(s.answers()); placement_ && suggested)
+        summary += "\nはやい こたえの めやす: " + std::to_string(suggested) + "びょう";
+    summaryLabel.setCaption(summary);
+    ShowFluent();
     stampLabel.setCaption("◎ きょうの スタンプ　" + forms::localNow("M/d"));
     session_.reset();
     Show(Screen::End);
+}
+
+void frmReview::ShowFluent() {
+    const review::Set set = chosenSet();
+    fluentCells[0].setCaption(set == review::Set::TimesTable ? "×"
+                              : set == review::Set::Sums     ? "＋"
+                                                             : "−");
+    for (int i = 1; i <= 9; ++i) {
+        fluentCells[i].setCaption(std::to_string(i));
+        fluentCells[i * 10].setCaption(std::to_string(i));
+    }
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 1; c <= 9; ++c) {
+            const std::string key = review::factAt(set, r, c);
+            const auto m =
+                std::find_if(memories_.begin(), memories_.end(),
+                             [&](const learning::FactMemory& x) { return x.Key == key; });
+            const bool fluent = m != memories_.end() && m->fluent();
+            const bool before = std::find(fluentAtStart_.begin(), fluentAtStart_.end(), key) !=
+                                fluentAtStart_.end();
+            Label& cell = fluentCells[r * 10 + c];
+            cell.setCaption(fluent ? review::rightAnswerOf(key) : "");
+            cell.setBackColor(fluent ? FluentGreen : White);
+            cell.setForeColor(fluent && !before ? Red : Black);
+        }
 }
 
 void frmReview::HandIn(bool finished) {

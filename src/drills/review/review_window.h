@@ -59,9 +59,13 @@ public:
     forms::Label hintLabel{this};     // what to do now
     forms::Label summaryLabel{this};  // at the end
     forms::Label stampLabel{this};    // the day's stamp
-    forms::Label statusLabel{this};   // what went wrong (printing)
-    forms::Timer answerTimer{this};   // the 10 s limit
-    forms::Timer rightTimer{this};    // "○" for a moment
+    forms::Label fluentLegend{this};  // what the table at the end shows
+    // At the end, the set's 9 × 9 (with its headings, 10 × 10): the facts she knows well,
+    // those that became so today in red.
+    forms::ControlArray<forms::Label> fluentCells{this};
+    forms::Label statusLabel{this}; // what went wrong (printing)
+    forms::Timer answerTimer{this}; // the 10 s limit
+    forms::Timer rightTimer{this};  // "○" for a moment
 
     void Form_Load() override;
     void Closing() override;
@@ -96,6 +100,7 @@ private:
     // An answer given (or none, late): the child's memory moved, "○" or the answer to copy.
     void Answered(const learning::Problem& p, bool late);
     void Finish();
+    void ShowFluent(); // the table of the facts she knows well
     void HandIn(bool finished);
     double Today() const;
 
@@ -105,7 +110,9 @@ private:
     long long shownAt_ = 0;                      // when the problem was shown (app time, ms)
     long long startedAt_ = 0;
     bool handedIn_ = false;
-    std::vector<std::string> names_; // nameButtons' names
+    std::vector<std::string> names_;         // nameButtons' names
+    std::vector<std::string> fluentAtStart_; // the facts she knew well before the session
+    bool placement_ = false;                 // the session is her first of the set
 };
 
 } // namespace drills
