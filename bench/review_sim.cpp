@@ -73,7 +73,7 @@ constexpr std::uint64_t ReportSeeds[] = {20250611, 20250612, 20250613};
 constexpr std::uint64_t TuningSeeds[] = {31337, 31338};
 constexpr int ChildrenPerSeed = 200;
 
-// Deterministic on every standard library: the engine is fully specified, the distributions
+// Deterministic on every standard library: the standard fixes the engine's output, the distributions
 // are ours.
 class Rng {
 public:
