@@ -48,6 +48,25 @@ constexpr std::string_view ParentsText =
     "・メニューの空をクリックすると、短いアニメーションが流れます（十数秒）。その間の"
     "クリックは、終わってから はたらきます。メニューの「やめる」で終了します。";
 
+// ふくしゅう's page: for the child in hiragana, then a few lines for the parent.
+constexpr std::string_view ReviewText =
+    "■ ふくしゅう\n"
+    "まいにち すこしずつ、ひとけたの けいさんを ひとつずつ れんしゅう するよ。\n"
+    "・なまえを えらんで、九九・たしざん・ひきざんを えらぼう。九九は だんも えらべるよ。\n"
+    "・はじめての ときは、どこまで しっているかを しらべる もんだいが でるよ。\n"
+    "・こたえを かいて Enter。はやく あたると ◎、あたると ○。\n"
+    "・10びょう たつと じかん ぎれ。あかい こたえを かいて Enter。"
+    "その もんだいは あとで もう いちど でるよ。\n"
+    "・さいごまで やると きょうの スタンプ。「がんばりカード」に ◎ が つくよ。\n"
+    "\n"
+    "■ おうちの方へ\n"
+    "・間違えた問題と、答えに時間のかかった問題は、次の日に先に出ます。\n"
+    "・2日続けて「はやい こたえ」の秒数以内に正しく答え、その後に間違えていない問題が"
+    "「はやく こたえられる」問題です（終わりの表の緑、にがての表の◎、カードの★）。\n"
+    "・はじめての回のあとに、その子に合う「はやい こたえ」の秒数の目安が出ます。"
+    "設定は変わりません。\n"
+    "・新しい問題は、最近の答えがほとんど正しいときだけ、1日10問まで出ます。";
+
 constexpr Color HeadingColor = 0x00A04000; // deep blue
 constexpr Color NameColor = 0x000060C0;    // brown-orange
 constexpr Color ButtonFace = 0x00FFC0C0;   // the face of the program's print and end buttons
@@ -131,8 +150,39 @@ Form12::Form12(Application& app) : Form(app, std::string(windows::Guide)) {
                      .BackColor = ButtonFace,
                      .Graphical = true});
 
+    cmdReviewPage.layout({.Caption = "ふくしゅう",
+                          .At = {7920, 2160, 975, 375},
+                          .Font = Gothic(9, Bold),
+                          .BackColor = ButtonFace,
+                          .Graphical = true});
+    lblReview.layout({.Caption = std::string(ReviewText),
+                      .At = {360, 1200, 7440, 5400},
+                      .Font = Gothic(9),
+                      .Back = BackStyle::Transparent,
+                      .Visible = false});
+
     Command3.Click = [this] { Command3_Click(); };
     Command6.Click = [this] { Command6_Click(); };
+    cmdReviewPage.Click = [this] { cmdReviewPage_Click(); };
+}
+
+void Form12::cmdReviewPage_Click() {
+    const bool review = !showingReview();
+    lblReview.setVisible(review);
+    cmdReviewPage.setCaption(review ? "もどる" : "ふくしゅう");
+    lblIntro.setVisible(!review);
+    shpParents.setVisible(!review);
+    lblParents.setVisible(!review);
+    for (int h = 0; h < int(Headings.size()); ++h)
+        lblHeading[h].setVisible(!review);
+    for (int k = 0; k < int(Drills.size()); ++k) {
+        lblDrillName[k].setVisible(!review);
+        lblDrillText[k].setVisible(!review);
+    }
+    for (int k = 0; k < int(Buttons.size()); ++k) {
+        lblButtonName[k].setVisible(!review);
+        lblButtonText[k].setVisible(!review);
+    }
 }
 
 void Form12::Command3_Click() {

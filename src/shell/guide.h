@@ -1,6 +1,7 @@
 // The guide window: what each drill practises and how the buttons work, for the child in
-// hiragana, and a few lines for the parent. Static texts, a close button back to the menu
-// and a print button. It holds no state beyond its controls.
+// hiragana, and a few lines for the parent; and a second page for ふくしゅう. Static texts, a
+// close button back to the menu, a print button and a button that turns the page. It holds no
+// state beyond its controls.
 #pragma once
 
 #include "platform/forms/form.h"
@@ -22,10 +23,15 @@ public:
     forms::Label lblParents{this};
     forms::CommandButton Command3{this};
     forms::CommandButton Command6{this};
+    forms::Label lblReview{this};             // the ふくしゅう page
+    forms::CommandButton cmdReviewPage{this}; // "ふくしゅう", or "もどる" on its page
+
+    bool showingReview() const { return lblReview.visible(); }
 
 private:
     void Command3_Click();
     void Command6_Click();
+    void cmdReviewPage_Click();
 };
 
 } // namespace shell

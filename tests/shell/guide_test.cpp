@@ -1,5 +1,6 @@
 // The guide window: "とじる" goes back to the menu (opening it again if it was closed), and
-// its texts, which are ours, fit their boxes without covering each other.
+// its texts, which are ours, fit their boxes without covering each other, on the guide's page
+// and on ふくしゅう's.
 #include "shell/guide.h"
 
 #include "platform/forms/application.h"
@@ -11,6 +12,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace forms;
 using shell::Form1;
@@ -59,11 +62,20 @@ INSTANTIATE_TEST_SUITE_P(Guide, GuideCloseTest, testing::Bool(),
                              return std::string(info.param ? "MenuClosed" : "MenuOpen");
                          });
 
-TEST_F(GuideTest, TextsFitTheirBoxesAndNoneCoversAnother) {
+// On both pages: the guide's and ふくしゅう's.
+class GuidePages : public GuideTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(GuidePages, TextsFitTheirBoxesAndNoneCoversAnother) {
+    if (GetParam()) {
+        guide().cmdReviewPage.click();
+        ASSERT_TRUE(guide().showingReview());
+        EXPECT_EQ(guide().cmdReviewPage.caption(), "もどる");
+        EXPECT_FALSE(guide().lblDrillName[0].visible());
+    }
     QWidget* w = guide().window();
     std::vector<QWidget*> items;
     for (QLabel* l : w->findChildren<QLabel*>()) {
-        if (l->text().isEmpty()) continue;
+        if (l->text().isEmpty() || !l->isVisibleTo(w)) continue;
         SCOPED_TRACE(l->text().toStdString());
         if (l->wordWrap())
             EXPECT_LE(l->heightForWidth(l->contentsRect().width()), l->contentsRect().height());
@@ -73,12 +85,26 @@ TEST_F(GuideTest, TextsFitTheirBoxesAndNoneCoversAnother) {
         items.push_back(l);
     }
     for (QPushButton* b : w->findChildren<QPushButton*>())
-        items.push_back(b);
+        if (b->isVisibleTo(w)) items.push_back(b);
     for (size_t i = 0; i < items.size(); ++i)
         for (size_t j = i + 1; j < items.size(); ++j)
             EXPECT_FALSE(items[i]->geometry().intersects(items[j]->geometry()))
                 << items[i]->property("text").toString().toStdString() << " / "
                 << items[j]->property("text").toString().toStdString();
+    if (const char* shots = std::getenv("SANSU_SNAPSHOT_DIR")) // to be looked at
+        guide().saveImage(std::string(shots) + "/Form12-" + (GetParam() ? "review" : "drills") +
+                          ".png");
+    // The page turns back.
+    if (GetParam()) {
+        guide().cmdReviewPage.click();
+        EXPECT_FALSE(guide().showingReview());
+        EXPECT_TRUE(guide().lblDrillName[0].visible());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Guide, GuidePages, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& review) {
+                             return review.param ? std::string("Review") : std::string("Drills");
+                         });
 
 } // namespace
