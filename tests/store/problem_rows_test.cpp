@@ -170,7 +170,7 @@ TEST_F(ProblemRows, EverySheetKeepsItsProblemsAsShownWithTheSheetsVerdicts) {
          {{0, "1が1こ", "1", "1", Verdict::Right},
           {1, "1が2こ", "3", "2", Verdict::Wrong},
           {2, "1が3こ", "", "3", Verdict::Empty}}},
-        {"Form10 word grid: a drawn cell and two never drawn",
+        {"Form10 word grid: a drawn cell; the cells never drawn are no problems at all",
          [&] {
              auto& w = sheet<drills::Form10>("Form10");
              w.Command1.click();
@@ -180,10 +180,8 @@ TEST_F(ProblemRows, EverySheetKeepsItsProblemsAsShownWithTheSheetsVerdicts) {
              w.Cell(2, 0).setText("7");
              w.Command3.click();
          },
-         100,
-         {{0, "1-0: 5, 9", "45", "45", Verdict::Right},
-          {1, "2-0", "7", "0", Verdict::Wrong},
-          {2, "3-0", "", "0", Verdict::Empty}}},
+         1,
+         {{0, "1-0: 5, 9", "45", "45", Verdict::Right}}},
         {"Form9 clock: a series kept question by question up to 100",
          [&] {
              auto& w = sheet<drills::Form9>("Form9");

@@ -197,11 +197,12 @@ void Form10::MarkSheet() {
             const value::Single v = value::ToSingle(value::Val(typed));
             const value::Single expected = ExpectedAnswer[r - 1][c];
             const bool right = v == expected && !LooksEmpty(typed);
-            // The cell and the numbers its problem was drawn with: "10-1: 150, 120".
-            const auto& drawn = CellOperands[size_t(r - 1)][size_t(c)];
-            std::string key = drawn ? learning::wordCellKey(r, c, drawn->A, drawn->B)
-                                    : learning::wordCellKey(r, c);
-            NoteProblem(std::move(key), typed, expected, right);
+            // The cell and the numbers its problem was drawn with: "10-1: 150, 120". A cell
+            // whose problem was never drawn showed the child nothing: it is no problem of hers
+            // (the sheet marks it all the same).
+            if (const auto& drawn = CellOperands[size_t(r - 1)][size_t(c)])
+                NoteProblem(learning::wordCellKey(r, c, drawn->A, drawn->B), typed, expected,
+                            right);
             if (right) {
                 ++Score;
             } else {
