@@ -89,8 +89,15 @@ PgTrouble pgTroubleOf(const std::string& sqlstate, const std::string& message) {
         return PgTrouble::WrongPassword;
     if (sqlstate == "53300" || has(m, "too many connections") || has(m, "connection limit"))
         return PgTrouble::TooManyConnections;
-    if (sqlstate == "54000") return PgTrouble::TooManyResults;
+    // program_limit_exceeded says three things: the class's bound on results a minute (ours),
+    // the server's full notification queue, and a statement too complex for it.
+    if (sqlstate == "54000" || has(m, "too many notifications"))
+        return has(m, "notification")       ? PgTrouble::NotificationsFull
+               : has(m, "results a minute") ? PgTrouble::TooManyResults
+                                            : PgTrouble::TooComplex;
     if (sqlstate == "57014") return PgTrouble::NoAnswer; // a statement cancelled
+    // A result from later than the server's tomorrow: this computer's clock runs ahead.
+    if (sqlstate == "23514" && has(m, "results_at")) return PgTrouble::ClockAhead;
     if (sqlstate.starts_with("23") || sqlstate.starts_with("22")) return PgTrouble::Refused;
     if (sqlstate == "42501" || sqlstate.starts_with("28") || has(m, "pg_hba.conf") ||
         has(m, "permission denied"))
@@ -105,12 +112,11 @@ PgTrouble pgTroubleOf(const std::string& sqlstate, const std::string& message) {
     if (has(m, "does not support ssl") || has(m, "ssl is not") || has(m, "gssapi"))
         return PgTrouble::NoEncryption;
     if (has(m, "timeout expired") || has(m, "no answer")) return PgTrouble::NoAnswer;
-    if (sqlstate.starts_with("08") || sqlstate.starts_with("57P") ||
-        has(m, "could not connect") || has(m, "connection refused") ||
-        has(m, "could not translate host name") || has(m, "no such file or directory") ||
-        has(m, "network is unreachable") || has(m, "no route to host") ||
-        has(m, "server closed the connection") || has(m, "connection to server") ||
-        has(m, "terminating connection"))
+    if (sqlstate.starts_with("08") || sqlstate.starts_with("57P") || has(m, "could not connect") ||
+        has(m, "connection refused") || has(m, "could not translate host name") ||
+        has(m, "no such file or directory") || has(m, "network is unreachable") ||
+        has(m, "no route to host") || has(m, "server closed the connection") ||
+        has(m, "connection to server") || has(m, "terminating connection"))
         return PgTrouble::NoServer;
     return PgTrouble::Other;
 }
@@ -135,8 +141,16 @@ std::string pgTroubleText(PgTrouble trouble) {
         return "クラスのサーバーに つながっている コンピューターが おおすぎます";
     case PgTrouble::TooManyResults:
         return "クラスのサーバーが いまは うけとりません（1ぷんかんの かずを こえました）";
+    case PgTrouble::NotificationsFull:
+        return "クラスのサーバーが いまは うけとりません（サーバーの しらせが いっぱいです。"
+               "がっこうの かかりの ひとに しらせてください）";
+    case PgTrouble::TooComplex:
+        return "クラスのサーバーが うけとりません（いちどに おくる ものが おおきすぎます）";
     case PgTrouble::Refused:
         return "クラスのサーバーが けっかを うけとりません";
+    case PgTrouble::ClockAhead:
+        return "クラスのサーバーが けっかを うけとりません（この パソコンの とけいが "
+               "ずれています）";
     case PgTrouble::NoAnswer:
         return "クラスのサーバーが こたえません";
     case PgTrouble::Other:
@@ -187,7 +201,9 @@ pg_conn* pgHandle(const QSqlDatabase& db) {
     // The driver hands libpq's PGconn (a typedef of struct pg_conn), named either way.
     if (!db.isOpen() || !db.driver()) return nullptr;
     const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0)) return nullptr;
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
     return *static_cast<pg_conn* const*>(handle.data());
 }
 

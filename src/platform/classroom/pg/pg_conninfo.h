@@ -42,7 +42,10 @@ enum class PgTrouble {
     NotAllowed,         // the server lets this user in nowhere, or not do this
     TooManyConnections, // the class's connection limit, or the server's
     TooManyResults,     // the class sent more results this minute than it may
+    NotificationsFull,  // the server's queue of notifications is full: nothing can be added
+    TooComplex,         // a statement too large for the server to take at once
     Refused,            // a value the server does not take
+    ClockAhead,         // a result graded later than the server's clock allows
     NoAnswer,           // the server did not answer within the bound
     Other
 };
