@@ -78,6 +78,8 @@ TEST_F(ReviewWindow, ASessionTimesEachAnswerAndNoKeyLosesIt) {
     EXPECT_EQ(w.markLabel.caption(), "◎");
     app.advance(frmReview::RightShownMs);
     EXPECT_EQ(w.progressLabel.caption(), "2もんめ ／ 10もん");
+    // The bar: one tenth filled, within a frame that never grows.
+    EXPECT_NEAR(w.progressBar.width() * 10, w.progressFrame.width(), 1);
     EXPECT_EQ(w.markLabel.caption(), "");
     // Slow, in full-width digits: right, a single circle.
     answer(w, "４０", 4500);

@@ -22,6 +22,8 @@ constexpr Color TitleGreen = 0x00008000;
 constexpr int Counts[] = {10, 15, 20, 25, 30, 35, 40};
 constexpr int FastSeconds[] = {2, 3, 4, 5, 6};
 constexpr int FluentCellWidth = 400, FluentCellHeight = 300;
+constexpr int ProgressWidth = 4800;
+constexpr Color ProgressGreen = 0x0060C060;
 constexpr Color FluentGreen = 0x00C0F0C0;
 
 ButtonProps button(std::string caption, Box at, bool visible = true) {
@@ -116,7 +118,14 @@ frmReview::frmReview(Application& app) : Form(app, std::string(windows::Review))
     cardButton.layout(button("がんばりカード", {2880, 4560, 2400, 600}));
 
     progressLabel.layout(
-        text("", {240, 840, 9120, 375}, Gothic(12, Bold), Black, Align::Left, false));
+        text("", {240, 840, 3000, 375}, Gothic(12, Bold), Black, Align::Left, false));
+    progressBar.layout({.At = {3360, 900, 0, 240},
+                        .FillStyle = Fill::Solid,
+                        .FillColor = ProgressGreen,
+                        .BorderVisible = false,
+                        .Visible = false});
+    progressFrame.layout(
+        {.At = {3360, 900, ProgressWidth, 240}, .BorderColor = TitleGreen, .Visible = false});
     questionLabel.layout(
         text("", {240, 1680, 4920, 1080}, Gothic(40, Bold), Black, Align::Right, false));
     answerBox.layout({.At = {5280, 1680, 2280, 1080},
@@ -250,6 +259,8 @@ void frmReview::Show(Screen screen) {
          std::initializer_list<Control*>{&questionLabel, &answerBox, &markLabel, &hintLabel})
         c->setVisible(asking);
     progressLabel.setVisible(!setup);
+    progressFrame.setVisible(asking);
+    progressBar.setVisible(asking);
     summaryLabel.setVisible(end);
     stampLabel.setVisible(end);
     fluentLegend.setVisible(end);
@@ -335,6 +346,7 @@ void frmReview::Ask() {
     }
     progressLabel.setCaption(std::to_string(s.done() + 1) + "もんめ ／ " +
                              std::to_string(s.total()) + "もん");
+    progressBar.setWidth(double(ProgressWidth) * s.done() / std::max(1, s.total()));
     questionLabel.setCaption(review::questionOf(s.current()));
     markLabel.setCaption("");
     hintLabel.setCaption("こたえを かいて Enter");

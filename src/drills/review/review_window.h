@@ -53,6 +53,8 @@ public:
     forms::CommandButton closeButton{this}; // とじる
     // In a session.
     forms::Label progressLabel{this}; // "3もんめ / 20もん"
+    forms::Shape progressFrame{this}; // the session as a bar: its length never changes
+    forms::Shape progressBar{this};   // the problems answered, filled
     forms::Label questionLabel{this}; // "7 × 8 ＝"
     forms::TextBox answerBox{this};   // the one box with the keyboard
     forms::Label markLabel{this};     // "◎" fast, "○" right, or the right answer in red
