@@ -12,10 +12,23 @@ bool inMinutes(const Assignment& a) {
     return windows::countedAs(a.Window) == windows::Counted::Minutes;
 }
 
+namespace {
+
+// Whether a result's level is the work's. A drill counted in minutes (ふくしゅう) keeps its
+// settings as its level, and the 段 it kept to at their end ("20もん・3びょう・7のだん"): work
+// for some 段 counts only sessions kept to them.
+bool levelCounts(const Assignment& a, const std::string& level) {
+    if (!inMinutes(a)) return level == a.Level;
+    if (a.Level.empty() || a.Level == windows::EveryDan) return true;
+    const std::string tail = "・" + windows::captionOf(a.Window, windows::Choice::Level, a.Level);
+    return level.size() > tail.size() && level.ends_with(tail);
+}
+
+} // namespace
+
 bool countsToward(const Assignment& a, const Entry& e) {
     if (e.Of.Window != a.Window || !currentOn(a, dayOf(e.When).text())) return false;
-    // A drill counted in minutes keeps only its settings as its level.
-    return e.Of.Exercise == a.Exercise && (inMinutes(a) || e.Of.Level == a.Level);
+    return e.Of.Exercise == a.Exercise && levelCounts(a, e.Of.Level);
 }
 
 int doneOf(const Assignment& a, const std::vector<Entry>& results) {

@@ -158,9 +158,9 @@ void frmWork::ShowNew(bool on) {
 }
 
 void frmWork::ShowChoices() {
-    // ふくしゅう has sets and minutes, no levels; the pupils' list when they are to be chosen.
+    // ふくしゅう's levels are the 九九's 段; the pupils' list when they are to be chosen.
     const bool on = drillChooser.visible();
-    const bool levels = on && !isReview(chosen().Window);
+    const bool levels = on;
     levelCaption.setVisible(levels);
     levelChooser.setVisible(levels);
     pupilsList.setVisible(on && whoChooser.listIndex() == 1);
@@ -177,11 +177,11 @@ void frmWork::drillChosen() {
     exerciseChooser.clear();
     levelChooser.clear();
     timesChooser.clear();
-    // The drill's own options, by their captions; ふくしゅう by its sets alone.
+    // The drill's own options, by their captions; ふくしゅう's sets and the 九九's 段.
     for (const windows::Choice c : {windows::Choice::Exercise, windows::Choice::Level}) {
         ComboBox& chooser = c == windows::Choice::Exercise ? exerciseChooser : levelChooser;
         const auto options = windows::optionsOf(window, c);
-        if (options.empty() || (c == windows::Choice::Level && isReview(window)))
+        if (options.empty())
             chooser.addItem(NoChoice);
         else
             for (const windows::Option& o : options)
@@ -227,7 +227,9 @@ learning::Assignment frmWork::chosen() const {
                                                     : std::string();
     };
     a.Exercise = id(exerciseChooser, windows::Choice::Exercise);
-    a.Level = isReview(a.Window) ? std::string() : id(levelChooser, windows::Choice::Level);
+    a.Level = id(levelChooser, windows::Choice::Level);
+    // The 段 are the 九九's: work on the sums or differences keeps to none.
+    if (isReview(a.Window) && a.Exercise != "times") a.Level.clear();
     const int times = std::max(0, timesChooser.listIndex());
     a.Times =
         learning::inMinutes(a) ? Minutes[std::min(times, int(std::size(Minutes)) - 1)] : times + 1;

@@ -22,9 +22,23 @@ constexpr std::array<Option, 2> HundredTimesExercises{
     {{"add-table", "たしざん九九"}, {"times", "九九   けいさん"}}};
 constexpr std::array<Option, 3> ClockLevels{
     {{"day", "１ 日"}, {"hour-hand", "短い針"}, {"minute-hand", "長い針"}}};
-// ふくしゅう's sets; its level keeps the session's settings ("20もん・3びょう"), not an option.
+// ふくしゅう's sets. Its results' level keeps the session's settings ("20もん・3びょう", and
+// "・7のだん" where the 九九 was kept to some 段); the options are the 段 a session may keep
+// to, for work set by a teacher.
 constexpr std::array<Option, 3> ReviewSets{
     {{"times", "九九"}, {"sums", "たしざん"}, {"differences", "ひきざん"}}};
+constexpr std::array<Option, 12> ReviewDan{{{"all", "ぜんぶ"},
+                                            {"dan-1", "1のだん"},
+                                            {"dan-2", "2のだん"},
+                                            {"dan-3", "3のだん"},
+                                            {"dan-4", "4のだん"},
+                                            {"dan-5", "5のだん"},
+                                            {"dan-6", "6のだん"},
+                                            {"dan-7", "7のだん"},
+                                            {"dan-8", "8のだん"},
+                                            {"dan-9", "9のだん"},
+                                            {"dan-2-5", "2〜5のだん"},
+                                            {"dan-6-9", "6〜9のだん"}}};
 
 using F = Facts;
 // clang-format off
@@ -48,7 +62,7 @@ constexpr std::array<Window, 18> Catalogue{{
     {Record},
     {Class},
     // Its 九九 answers are 九九 facts, its sums and differences one-digit facts.
-    {Review, F::TimesTable, "ふくしゅう", {}, Counted::Minutes, ReviewSets},
+    {Review, F::TimesTable, "ふくしゅう", {}, Counted::Minutes, ReviewSets, ReviewDan},
     {TodayWork},
     {Work},
 }};

@@ -77,6 +77,9 @@ struct Window {
     std::span<const Option> Levels = {};    // in the frame's order (Option5, Option6 …)
 };
 
+// ふくしゅう's option that keeps to no 段 ("ぜんぶ").
+inline constexpr std::string_view EveryDan = "all";
+
 // Every window, in the menu's order of the drills.
 std::span<const Window> catalogue();
 // Every name, in the same order.

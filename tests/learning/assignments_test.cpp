@@ -55,6 +55,27 @@ TEST(Assignments, CountOnlyResultsOfTheirDrillExerciseAndLevelWithinTheirDays) {
                      result("2026-12-14 09:00:00", "frmReview", "九九", "10もん・5びょう", 200),
                      result("2026-12-14 09:30:00", "frmReview", "たしざん", "", 600)}),
         7);
+    // Work for the 7の段 alone counts only sessions kept to it; work for every 段, any session.
+    struct Dan {
+        const char* Level;        // the work's
+        std::vector<int> Counted; // seconds counted of the three sessions below
+    };
+    for (const Dan& d : std::vector<Dan>{{"dan-7", {300}},
+                                         {"dan-2-5", {120}},
+                                         {"all", {300, 120, 180}},
+                                         {"", {300, 120, 180}}}) {
+        Assignment work = review;
+        work.Exercise = "times";
+        work.Level = d.Level;
+        const std::vector<Entry> sessions{
+            result("2026-12-14 08:00:00", "frmReview", "times", "20もん・3びょう・7のだん", 300),
+            result("2026-12-14 08:10:00", "frmReview", "times", "20もん・3びょう・2〜5のだん", 120),
+            result("2026-12-14 08:20:00", "frmReview", "times", "20もん・3びょう", 180)};
+        int seconds = 0;
+        for (int s : d.Counted)
+            seconds += s;
+        EXPECT_EQ(learning::doneOf(work, sessions), seconds / 60) << d.Level;
+    }
 }
 
 // The teacher's view counts a pupil's progress from the same rule, given the pupil's results of
@@ -69,10 +90,10 @@ TEST(Assignments, APupilsProgressIsTheCountAndTheBestScoreOfWhatCounts) {
         e.Of.Score = score;
         return e;
     };
-    const auto progress =
-        learning::progressOf(a, {scored(result("2026-12-14 08:00:00", "Form3", "", "level-1"), 70),
-                                 scored(result("2026-12-14 09:00:00", "Form3", "", "level-2"), 100),
-                                 scored(result("2026-12-15 08:00:00", "Form3", "", "level-1"), 85)});
+    const auto progress = learning::progressOf(
+        a, {scored(result("2026-12-14 08:00:00", "Form3", "", "level-1"), 70),
+            scored(result("2026-12-14 09:00:00", "Form3", "", "level-2"), 100),
+            scored(result("2026-12-15 08:00:00", "Form3", "", "level-1"), 85)});
     ASSERT_TRUE(progress);
     EXPECT_EQ(progress->Done, 2);
     EXPECT_EQ(progress->BestPercent, 85); // the level-2 sheet's 100 does not count

@@ -121,11 +121,13 @@ TEST(Catalogue, TheClassServerKnowsTheSameDrillsAndOptions) {
     using Row = std::tuple<std::string, std::string, std::string, std::string>;
     std::set<Row> server, ours;
     const std::regex row("\\('(\\w+)', '(exercise|level)', '([^']*)', '([^']*)'\\)");
-    const size_t from = sql.find("INSERT INTO sansu.option_ids");
+    size_t from = sql.find("INSERT INTO sansu.option_ids");
     ASSERT_NE(from, std::string::npos);
-    const std::string values = sql.substr(from, sql.find(';', from) - from);
-    for (std::sregex_iterator m(values.begin(), values.end(), row), end; m != end; ++m)
-        server.insert({(*m)[1], (*m)[2], (*m)[3], (*m)[4]});
+    for (; from != std::string::npos; from = sql.find("INSERT INTO sansu.option_ids", from + 1)) {
+        const std::string values = sql.substr(from, sql.find(';', from) - from);
+        for (std::sregex_iterator m(values.begin(), values.end(), row), end; m != end; ++m)
+            server.insert({(*m)[1], (*m)[2], (*m)[3], (*m)[4]});
+    }
     for (const windows::Window& w : windows::catalogue())
         for (const Choice c : {Choice::Exercise, Choice::Level})
             for (const windows::Option& o : windows::optionsOf(w.Name, c))

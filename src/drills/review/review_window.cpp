@@ -8,6 +8,7 @@
 #include "windows/windows.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace drills {
 
@@ -46,18 +47,27 @@ LabelProps text(std::string caption, Box at, Font font, Color ink = Black,
             .Visible = visible};
 }
 
-// The 九九's 段 a session may be kept to: all, one 段 (the one taught this week), or a few.
+// The 九九's 段 a session may be kept to: all, one 段 (the one taught this week), or a few;
+// the catalogue's options ("dan-7", "dan-2-5"), so that a teacher's work can name them too.
 struct DanChoice {
-    std::string Caption;
+    std::string Id, Caption;
     std::vector<int> Rows;
 };
 const std::vector<DanChoice>& DanChoices() {
     static const std::vector<DanChoice> choices = [] {
-        std::vector<DanChoice> out{{"ぜんぶ", {}}};
-        for (int dan = 1; dan <= 9; ++dan)
-            out.push_back({std::to_string(dan) + "のだん", {dan}});
-        out.push_back({"2〜5のだん", {2, 3, 4, 5}});
-        out.push_back({"6〜9のだん", {6, 7, 8, 9}});
+        std::vector<DanChoice> out;
+        for (const windows::Option& o :
+             windows::optionsOf(windows::Review, windows::Choice::Level)) {
+            DanChoice c{std::string(o.Id), std::string(o.Caption), {}};
+            int from = 0, to = 0;
+            if (std::sscanf(c.Id.c_str(), "dan-%d-%d", &from, &to) == 2) {
+                for (int dan = from; dan <= to; ++dan)
+                    c.Rows.push_back(dan);
+            } else if (std::sscanf(c.Id.c_str(), "dan-%d", &from) == 1) {
+                c.Rows.push_back(from);
+            }
+            out.push_back(std::move(c));
+        }
         return out;
     }();
     return choices;
@@ -218,6 +228,15 @@ void frmReview::Form_Load() {
         if (size_t(i) < names_.size()) nameButtons[i].setCaption(names_[size_t(i)]);
     }
     Show(Screen::Setup);
+}
+
+void frmReview::ChooseDan(const std::string& dan) {
+    if (session_) return;
+    for (size_t i = 0; i < DanChoices().size(); ++i)
+        if (DanChoices()[i].Id == dan) {
+            timesOption.setValue(true);
+            danChooser.setListIndex(int(i));
+        }
 }
 
 void frmReview::ChooseSet(const std::string& set) {

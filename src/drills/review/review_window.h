@@ -86,6 +86,8 @@ public:
     // The set by its id as a teacher's かだい keeps it ("times", "sums", "differences"; see
     // windows/windows.h), chosen before a session.
     void ChooseSet(const std::string& set);
+    // Chooses the 九九 kept to the 段 of an option's id ("dan-7"); "all" for every 段.
+    void ChooseDan(const std::string& dan);
 
     bool inSession() const { return session_.has_value(); }
     const learning::review::Session* session() const { return session_ ? &*session_ : nullptr; }

@@ -87,8 +87,10 @@ void frmToday::workOpened(int index) {
     Form* opened = app().form(a.Window);
     if (auto* sheet = dynamic_cast<Worksheet*>(opened))
         sheet->ChooseOptions(a.Exercise, a.Level);
-    else if (auto* review = dynamic_cast<frmReview*>(opened))
+    else if (auto* review = dynamic_cast<frmReview*>(opened)) {
         review->ChooseSet(a.Exercise);
+        if (!a.Level.empty()) review->ChooseDan(a.Level);
+    }
 }
 
 void frmToday::closeClicked() {
